@@ -1,0 +1,22 @@
+// The weapon and item descriptions, read from the game's own script file.
+//
+// data/armsitem.tsc stores every character raised by 32. It is read once at
+// start-up into ArmsItemText, lowered back, and must be exactly the length
+// of the English release the description offsets were taken from.
+#pragma once
+
+#include <cstddef>
+
+constexpr int ArmsItemTextSize = 9308;
+constexpr int ExpectedGameTextLength = 9305;
+
+extern unsigned char ArmsItemText[ArmsItemTextSize];
+
+// Fills ArmsItemText, sets gameTextFound and, on a wrong length,
+// gameTextMismatch.
+void loadGameText();
+
+// Copies the description starting at `offset` up to the next "<" into
+// `result`, as a zero-terminated text of at most `capacity` bytes. Returns
+// `result`.
+const char* descriptionText(int offset, char* result, std::size_t capacity);
