@@ -1,0 +1,124 @@
+#include "render/primitives.h"
+
+#include "app/ui_state.h"
+#include "render/image_catalogue.h"
+
+#include <GL/glut.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int LineHeight = 16;
+constexpr int DigitSpacing = 16;
+constexpr int CaretWidth = 10;
+constexpr int CaretHeight = 18;
+
+// Room for the text of any 32-bit value and its terminator.
+using NumberText = char[12];
+
+int formatNumber(NumberText text, int32_t value) {
+    return std::snprintf(text, sizeof(NumberText), "%d", static_cast<int>(value));
+}
+
+void enableLogicOp(GLenum mode) {
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(mode);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How drawSlotNumber sets the logic operation before each digit position.
+enum DigitState { Keep, Or, Off };
+
+DigitState slotDigitState(int position, int32_t value, uint8_t selected, uint8_t lowerLine) {
+    if (selected) {
+        if (value <= 99) return Or;
+        if (value <= 999) return position == 1 ? Or : Keep;
+        if (position == 0 || position == 2) return Or;
+        if (position == 1 && lowerLine) return Off;
+        return Keep;
+    }
+    if (value >= 1000 && lowerLine) {
+        if (position == 0) return Or;
+        if (position == 1) return Off;
+    }
+    return Keep;
+}
+
+}  // namespace
+
+void drawImage(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
+    glRasterPos2f(static_cast<float>(x), static_cast<float>(y + height));
+    glPixelZoom(2.0f, -2.0f);
+    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+}
+
+void drawImage(int32_t x, int32_t y, const PixelImage& image) {
+    drawImage(x, y, image.width, image.height, image.pixels);
+}
+
+void drawText(void* font, const char* text, int32_t x, int32_t y) {
+    glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\r' || *c == '\n') {
+            y -= LineHeight;
+            glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
+        }
+        glutBitmapCharacter(font, static_cast<signed char>(*c));
+    }
+}
+
+void drawCaret(int32_t x, int32_t y) {
+    if (uiState.slowBlink != 1) return;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex2i(x, y);
+    glVertex2i(x, y + CaretHeight);
+    glVertex2i(x + CaretWidth, y + CaretHeight);
+    glVertex2i(x + CaretWidth, y);
+    glEnd();
+}
+
+void drawSlotNumber(int32_t x, int32_t y, int32_t value, uint8_t selected, uint8_t lowerLine) {
+    NumberText text;
+    const int length = formatNumber(text, value);
+    for (int position = 0; position < 4; ++position) {
+        switch (slotDigitState(position, value, selected, lowerLine)) {
+            case Or: enableLogicOp(GL_OR); break;
+            case Off: glDisable(GL_COLOR_LOGIC_OP); break;
+            case Keep: break;
+        }
+        if (position < length && isDigit(text[position]))
+            drawImage(x + DigitSpacing * position, y, slotDigits.width, slotDigits.height,
+                      slotDigits.frame(text[position] - '0'));
+    }
+}
+
+void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted) {
+    NumberText text;
+    const int length = formatNumber(text, value);
+    const int32_t size = slotDigits.width;  // health cells share the digit size
+    drawImage(x - DigitSpacing, y, size, slotDigits.height, healthBlankCell.pixels);
+    for (int position = 0; position < length; ++position) {
+        drawImage(x + DigitSpacing * position, y, size, slotDigits.height, healthBlankCell.pixels);
+        if (highlighted == 1)
+            enableLogicOp(GL_XOR);
+        else
+            glDisable(GL_COLOR_LOGIC_OP);
+        if (isDigit(text[position]))
+            drawImage(x + DigitSpacing * position, y, size, slotDigits.height,
+                      healthDigits.frame(text[position] - '0'));
+    }
+}
+
+int32_t parseDecimal(const char* text) {
+    errno = 0;
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}

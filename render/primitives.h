@@ -1,0 +1,47 @@
+// The drawing primitives every picture, word and number on screen goes
+// through. All coordinates are window pixels, origin bottom-left.
+#pragma once
+
+#include <cstdint>
+
+// A picture compiled into the program: RGB bytes, top row first, rows
+// packed (every width is a multiple of 4, so OpenGL's default unpack
+// alignment fits).
+struct PixelImage {
+    int32_t width;
+    int32_t height;
+    const unsigned char* pixels;
+};
+
+// Several pictures of one size stored one after another.
+struct ImageSet {
+    int32_t width;
+    int32_t height;
+    int32_t frameCount;
+    const unsigned char* pixels;
+
+    constexpr const unsigned char* frame(int index) const { return pixels + index * width * height * 3; }
+    constexpr PixelImage image(int index) const { return PixelImage{width, height, frame(index)}; }
+};
+
+// Draws a picture at twice its size with its top-left corner at
+// (x, y + height). A corner outside the window draws nothing at all.
+void drawImage(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels);
+void drawImage(int32_t x, int32_t y, const PixelImage& image);
+
+// Bitmap-font text; CR and LF each start a new line 16 pixels lower. The
+// colour must be set before the call.
+void drawText(void* font, const char* text, int32_t x, int32_t y);
+
+// The 10 x 18 text caret, shown while slowBlink is set.
+void drawCaret(int32_t x, int32_t y);
+
+// One numeral of a weapon tile: up to four digits, 16 pixels apart. Leaves
+// the colour logic operation as the tile drawing expects it.
+void drawSlotNumber(int32_t x, int32_t y, int32_t value, uint8_t selected, uint8_t lowerLine);
+
+// The health numeral with an empty cell before it.
+void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted);
+
+// Base-10 text to a number, as strtol does, saturated to 32 bits.
+int32_t parseDecimal(const char* text);
