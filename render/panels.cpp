@@ -1,0 +1,85 @@
+#include "render/panels.h"
+
+#include "app/ui_state.h"
+#include "render/image_catalogue.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// The two panels differ only in how many full side pieces they stack, how
+// tall the last, shortened side piece is, and how deep the fill reaches.
+struct PanelShape {
+    int fullSideRows;
+    int shortSideHeight;
+    int fillDepth;
+};
+
+constexpr PanelShape UpperPanel{5, 8, 296};
+constexpr PanelShape LowerPanel{1, 16, 112};
+
+// Walks a cursor down the panel, placing each piece with its top edge at
+// cursor y - 1.
+struct PieceCursor {
+    int32_t x, y;
+
+    void draw(const PixelImage& piece, int32_t height) const {
+        drawImage(x, y - height - 1, piece.width, height, piece.pixels);
+    }
+    void draw(const PixelImage& piece) const { draw(piece, piece.height); }
+};
+
+void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
+    const int32_t sideSpan = 2 * (frameLeft.width + frameTop.width);
+    PieceCursor cursor{x, y};
+
+    cursor.draw(frameTopLeft);
+    cursor.x += 2 * frameTopLeft.width;
+    cursor.draw(frameTop);
+    cursor.x += 2 * frameTop.width;
+    cursor.draw(frameTopRight);
+    cursor.x = x;
+    cursor.y -= 2 * frameTop.height;
+
+    for (int row = 0; row < shape.fullSideRows; ++row) {
+        cursor.draw(frameLeft);
+        cursor.x += sideSpan;
+        cursor.draw(frameRight);
+        cursor.y -= 2 * frameRight.height;
+        cursor.x = x;
+    }
+
+    // The side pieces repeat every 8 rows, so a shortened one continues the
+    // pattern without a seam.
+    cursor.draw(frameLeft, shape.shortSideHeight);
+    cursor.x += sideSpan;
+    cursor.draw(frameRight, shape.shortSideHeight);
+    cursor.y -= 2 * shape.shortSideHeight;
+    cursor.x = x;
+
+    cursor.draw(frameBottomLeft);
+    cursor.x += 2 * frameBottomLeft.width;
+    cursor.draw(frameBottom);
+    cursor.x += 2 * frameBottom.width;
+    cursor.draw(frameBottomRight);
+
+    // The fill starts just inside the orange line and covers only the
+    // pieces' panel-blue pixels, so the frame stays whole.
+    glColor3fv(panelFillColour);
+    glBegin(GL_QUADS);
+    glVertex2i(x + 10, y - 10);
+    glVertex2i(x + 480, y - 10);
+    glVertex2i(x + 480, y - shape.fillDepth);
+    glVertex2i(x + 10, y - shape.fillDepth);
+    glEnd();
+}
+
+}  // namespace
+
+void drawUpperPanel(int32_t x, int32_t y) {
+    drawFramedPanel(x, y, UpperPanel);
+    if (!uiState.chooserOpen) drawImage(x + 22, y - 27, armsBanner);
+    if (!uiState.chooserOpen) drawImage(x + 22, y - 129, itemBanner);
+}
+
+void drawLowerPanel(int32_t x, int32_t y) { drawFramedPanel(x, y, LowerPanel); }
