@@ -1,0 +1,29 @@
+// The audio library behind the two cues. This is the only file pair that
+// knows it is SDL2; another library would replace these few functions.
+// Every function returns 0 on success and -1 on failure, with the reason in
+// soundErrorText().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One loaded sound and the output device it plays on.
+struct SoundClip {
+    uint32_t device = 0;
+    uint8_t* samples = nullptr;
+    uint32_t length = 0;
+};
+
+int startSoundSystem();
+
+// Fills `text` with a warning and returns true when the library found at run
+// time is older than the one the program was built with.
+bool soundLibraryIsOlder(char* text, std::size_t capacity);
+
+// Loads a WAV file and opens an output device in its own format.
+int openSoundClip(const char* path, SoundClip& clip);
+
+// Starts the clip at once, cutting off the clip if it is still playing.
+int playSoundClip(const SoundClip& clip);
+
+const char* soundErrorText();
