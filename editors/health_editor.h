@@ -1,0 +1,26 @@
+// The player's current and maximum health: the heart and bar at the top
+// left, and the form that retypes both values.
+#pragma once
+
+#include <cstdint>
+
+struct HealthEditor {
+    int32_t step = 0;  // 0 closed, 1 current field, 2 maximum field, 3 OK
+    int32_t current = 0;
+    int32_t maximum = 0;
+
+    void loadFromProfile();
+    bool isActive() const { return step != 0; }
+    void begin();
+    void advance();
+    void stepUp();
+    void stepDown();
+    void typeDigit(char character);
+    void eraseDigit();
+    void commit();
+
+    void drawBar(uint8_t highlight) const;
+    void drawForm() const;
+};
+
+extern HealthEditor healthEditor;

@@ -1,0 +1,36 @@
+// One inventory slot of the profile: its record, the item-type chooser that
+// Enter opens on it, and the drawing of its tile, cursor and description.
+#pragma once
+
+#include "editors/item_types.h"
+#include "profile/field_map.h"
+
+#include <cstdint>
+
+struct ItemSlot {
+    unsigned char icon[ItemIconBytes];  // the type's icon as of the last load
+    int32_t type;  // 0 is no item; while choosing, the highlighted type
+    int32_t x;     // left edge of the tile
+    int32_t y;     // vertical middle of the tile
+    int32_t choosing;
+
+    void load(int index);
+    // Opens the chooser, or closes it and stores the highlighted type.
+    void enter(int index);
+    int32_t isChoosing() const { return choosing; }
+    int32_t itemType() const { return type; }
+    void chooserUp();
+    void chooserDown();
+    void chooserLeft();
+    void chooserRight();
+
+    void draw(int index) const;
+    void drawChooser() const;
+};
+
+extern ItemSlot itemSlots[ItemSlotCount];
+
+// Recounts itemSlotCount and draws the filled slots and the first empty one.
+void drawItemPass();
+
+extern const int32_t ItemSlotPositions[ItemSlotCount][2];

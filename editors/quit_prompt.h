@@ -1,0 +1,24 @@
+// The exit prompt: "Save Changes Before Quitting?" with Save, Don't Save
+// and Cancel.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t ChoiceClosed = 0;
+constexpr int32_t ChoiceSave = 1;
+constexpr int32_t ChoiceDontSave = 2;
+constexpr int32_t ChoiceCancel = 3;
+
+struct QuitPrompt {
+    int32_t choice = ChoiceClosed;
+
+    bool isOpen() const { return choice != ChoiceClosed; }
+    // Opens the prompt, or carries out the selected choice. Save and Don't
+    // Save end the program; a save that fails keeps it running at "Save".
+    void enter();
+    void choosePrevious();
+    void chooseNext();
+    void draw() const;
+};
+
+extern QuitPrompt quitPrompt;

@@ -1,0 +1,66 @@
+// One weapon slot of the profile: its record, its small edit form (menu,
+// weapon-type chooser, stats rows) and the drawing of its tile and form.
+#pragma once
+
+#include "editors/weapon_types.h"
+#include "profile/field_map.h"
+
+#include <cstdint>
+
+// menuChoice: the highlighted menu entry, or closed.
+constexpr int32_t MenuClosed = 0;
+constexpr int32_t MenuChangeWeapon = 1;
+constexpr int32_t MenuChangeStats = 2;
+constexpr int32_t MenuOk = 3;
+
+// editStep: which part of the open form has the keys.
+constexpr int32_t StepMenu = 0;
+constexpr int32_t StepChooser = 1;
+constexpr int32_t StepLevel = 2;
+constexpr int32_t StepExp = 3;
+constexpr int32_t StepCurrentAmmo = 4;
+constexpr int32_t StepMaximumAmmo = 5;
+constexpr int32_t StepOk = 6;
+
+struct WeaponSlot {
+    unsigned char icon[WeaponIconBytes];  // the type's icon as of the last load
+    int32_t menuChoice;
+    int32_t editStep;
+    int32_t type;  // 0 is an empty slot; bytes of 14 and up are kept as read
+    int32_t x, y;  // tile position
+    int32_t level;
+    int32_t exp;
+    int32_t currentAmmo;
+    int32_t maximumAmmo;  // 0 means infinite ammunition
+
+    void load(int slotIndex);
+    void store(int slotIndex) const;
+    void openMenu();
+    void closeMenu();
+    // Confirms the highlighted entry or row, then stores and reloads the slot.
+    void enter(int slotIndex);
+    void typeDigit(char character);
+    void eraseDigit();
+    void moveUp();
+    void moveDown();
+    void moveSideways();
+
+    // The experience this slot's level can hold, or -1 when its type is
+    // unknown and nothing limits it.
+    int32_t expThreshold() const;
+
+    // Drawing, from the record alone.
+    void drawTile(int slotIndex) const;
+    void drawIcon(int32_t atX, int32_t atY) const;
+    void drawExpBar() const;
+    void drawEditForm() const;
+    void drawWeaponChooser() const;
+};
+
+extern WeaponSlot weaponSlots[WeaponSlotCount];
+
+// Recounts weaponSlotCount and draws the weapon row and the selected slot's
+// experience bar.
+void drawWeaponPass();
+
+extern const int32_t WeaponSlotPositions[WeaponSlotCount][2];
