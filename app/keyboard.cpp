@@ -1,0 +1,195 @@
+#include "app/keyboard.h"
+
+#include "app/ui_state.h"
+#include "app/window.h"
+#include "audio/sound_cue.h"
+#include "editors/health_editor.h"
+#include "editors/item_slot.h"
+#include "editors/quit_prompt.h"
+#include "editors/weapon_slot.h"
+
+#include <GL/glut.h>
+
+namespace {
+
+constexpr int KeyBackspace = 8;
+constexpr int KeyEnter = 13;
+constexpr int KeyCtrlS = 19;  // Ctrl+S arrives as its control character
+constexpr int KeyX = 'x';
+
+WeaponSlot& selectedWeapon() { return weaponSlots[uiState.selectedWeaponSlot]; }
+ItemSlot& selectedItem() { return itemSlots[uiState.selectedItemSlot]; }
+
+int lowerCase(int key) { return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key; }
+
+bool isDigitKey(int key) { return key >= '0' && key <= '9'; }
+
+bool isArrow(int key) {
+    return key == GLUT_KEY_LEFT || key == GLUT_KEY_UP || key == GLUT_KEY_RIGHT || key == GLUT_KEY_DOWN;
+}
+
+// Up and Down stay inside these while they are open.
+bool anEditorIsOpen() {
+    return healthEditor.isActive() || selectedWeapon().menuChoice != MenuClosed || quitPrompt.isOpen();
+}
+
+void enterKey() {
+    WeaponSlot& weapon = selectedWeapon();
+    if (uiState.focus == FocusExit) quitPrompt.enter();
+    else if (uiState.focus == FocusHealth && !healthEditor.isActive()) healthEditor.begin();
+    else if (healthEditor.isActive()) healthEditor.advance();
+    else if (uiState.focus == FocusWeapons && weapon.menuChoice == MenuClosed && weapon.editStep == StepMenu)
+        weapon.openMenu();
+    else if (weapon.menuChoice != MenuClosed) weapon.enter(uiState.selectedWeaponSlot);
+    else if (uiState.focus == FocusItems) selectedItem().enter(uiState.selectedItemSlot);
+}
+
+void leftKey() {
+    if (uiState.focus == FocusWeapons) {
+        WeaponSlot& weapon = selectedWeapon();
+        if (weapon.menuChoice == MenuClosed) {
+            playCue(weaponCue);
+            if (--uiState.selectedWeaponSlot < 0)
+                uiState.selectedWeaponSlot = uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : 4;
+        } else if (weapon.editStep >= StepChooser) {
+            weapon.moveSideways();
+        }
+    }
+    if (uiState.focus == FocusItems) {
+        ItemSlot& item = selectedItem();
+        if (!item.isChoosing()) {
+            playCue(itemCue);
+            int32_t& slot = uiState.selectedItemSlot;
+            --slot;
+            if (slot < 0) {
+                slot = uiState.itemSlotCount < 6 ? uiState.itemSlotCount : 5;
+            } else {
+                // From the first column to the same row's last column.
+                if (slot == 5) slot = 11;
+                else if (slot == 11) slot = 17;
+                else if (slot == 17) slot = 23;
+                if (slot > uiState.itemSlotCount) slot = uiState.itemSlotCount;
+            }
+        } else {
+            item.chooserLeft();
+        }
+    }
+    if (uiState.focus == FocusExit && quitPrompt.isOpen()) quitPrompt.choosePrevious();
+}
+
+void rightKey() {
+    if (uiState.focus == FocusWeapons) {
+        WeaponSlot& weapon = selectedWeapon();
+        if (weapon.menuChoice == MenuClosed) {
+            playCue(weaponCue);
+            int32_t& slot = uiState.selectedWeaponSlot;
+            ++slot;
+            const int32_t last = uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : 4;
+            if (slot > last) slot = 0;
+        } else if (weapon.editStep >= StepChooser) {
+            weapon.moveSideways();
+        }
+    }
+    if (uiState.focus == FocusItems) {
+        ItemSlot& item = selectedItem();
+        if (!item.isChoosing()) {
+            playCue(itemCue);
+            int32_t& slot = uiState.selectedItemSlot;
+            const int32_t count = uiState.itemSlotCount;
+            ++slot;
+            if (slot % 6 == 0) {
+                slot -= 6;  // from the last column to the same row's first
+            } else if (slot > count) {
+                slot = count < 6 ? 0 : count <= 12 ? 6 : count <= 18 ? 12 : 18;
+            }
+        } else {
+            item.chooserRight();
+        }
+    }
+    if (uiState.focus == FocusExit && quitPrompt.isOpen()) quitPrompt.chooseNext();
+}
+
+void playFocusCue() {
+    if (uiState.focus == FocusItems) playCue(itemCue);
+    else if (uiState.focus == FocusWeapons) playCue(weaponCue);
+}
+
+void upKey() {
+    if (anEditorIsOpen()) {
+        if (healthEditor.isActive()) healthEditor.stepUp();
+        else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().moveUp();
+        return;
+    }
+    ItemSlot& item = selectedItem();
+    if (uiState.focus == FocusItems && (uiState.selectedItemSlot >= 6 || item.isChoosing())) {
+        if (item.isChoosing()) {
+            item.chooserUp();
+        } else {
+            playCue(itemCue);
+            uiState.selectedItemSlot -= 6;
+        }
+        return;
+    }
+    uiState.focus = uiState.focus == FocusHealth ? FocusExit : uiState.focus - 1;
+    playFocusCue();
+}
+
+void downKey() {
+    if (anEditorIsOpen()) {
+        if (healthEditor.isActive()) healthEditor.stepDown();
+        else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().moveDown();
+        return;
+    }
+    if (uiState.focus == FocusItems) {
+        ItemSlot& item = selectedItem();
+        if (item.isChoosing()) {
+            item.chooserDown();
+            return;
+        }
+        const int32_t lastSelectable = uiState.itemSlotCount < ItemSlotCount ? uiState.itemSlotCount : 23;
+        if (uiState.selectedItemSlot + 6 > lastSelectable) {
+            uiState.focus = FocusAbout;  // nothing below: leave the grid, silently
+        } else {
+            uiState.selectedItemSlot += 6;
+            playCue(itemCue);
+        }
+        return;
+    }
+    uiState.focus = uiState.focus == FocusExit ? FocusHealth : uiState.focus + 1;
+    playFocusCue();
+}
+
+}  // namespace
+
+void routeKey(unsigned char rawKey, int modifiers) {
+    const int key = lowerCase(rawKey);
+
+    if (key == KeyEnter && modifiers != ModifierAlt && modifiers != ModifierCtrl) enterKey();
+    if (isDigitKey(key)) {
+        if (healthEditor.isActive()) healthEditor.typeDigit(static_cast<char>(key));
+        if (selectedWeapon().editStep > StepChooser) selectedWeapon().typeDigit(static_cast<char>(key));
+    }
+    if (key == KeyBackspace) {
+        if (healthEditor.isActive()) healthEditor.eraseDigit();
+        if (selectedWeapon().editStep > StepChooser) selectedWeapon().eraseDigit();
+    }
+    if (key == KeyX) uiState.altText = 1;
+    if (modifiers == ModifierCtrl && key == KeyCtrlS) uiState.saveRequested = 1;
+    if (modifiers == ModifierAlt && key == KeyEnter) toggleFullScreen();
+}
+
+void routeSpecialKey(int key) {
+    // Shift, Ctrl and Alt themselves arrive here too; only arrows count.
+    if (!isArrow(key)) return;
+    uiState.altText = 0;
+    switch (key) {
+        case GLUT_KEY_LEFT: leftKey(); break;
+        case GLUT_KEY_RIGHT: rightKey(); break;
+        case GLUT_KEY_UP: upKey(); break;
+        case GLUT_KEY_DOWN: downKey(); break;
+    }
+}
+
+void onKey(unsigned char key, int /*x*/, int /*y*/) { routeKey(key, glutGetModifiers()); }
+
+void onSpecialKey(int key, int /*x*/, int /*y*/) { routeSpecialKey(key); }

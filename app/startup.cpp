@@ -1,0 +1,41 @@
+#include "app/startup.h"
+
+#include "app/message_box.h"
+#include "app/ui_state.h"
+#include "editors/health_editor.h"
+#include "editors/item_slot.h"
+#include "editors/weapon_slot.h"
+#include "profile/game_text.h"
+#include "profile/profile_image.h"
+#include "render/image_catalogue.h"
+
+void loadEverything() {
+    loadProfile();
+    loadGameText();
+    assembleWeaponIcons();
+    assembleItemIcons();
+    for (int i = 0; i < WeaponSlotCount; ++i) weaponSlots[i].load(i);
+    for (int i = 0; i < ItemSlotCount; ++i) itemSlots[i].load(i);
+    healthEditor.loadFromProfile();
+}
+
+bool passesStartupChecks() {
+    if (uiState.profileLoaded == 0) {
+        showMessageBox("Profile.dat Not Found",
+                       "Vellomar and glut32.dll must be in your Cavestory directory.\n"
+                       "If you don't have Save data present, please run cavestory to\n"
+                       "create one.");
+        return false;
+    }
+    if (uiState.gameTextFound == 0) {
+        showMessageBox("Cannot Find CaveStory", "Please place Vellomar and glut32.dll in your CaveStory directory.");
+        return false;
+    }
+    if (uiState.gameTextMismatch) {
+        showMessageBox("ERROR",
+                       "data\\ArmsItem.tsc is not the right file. Please use Vellomar\n"
+                       "with an unmodified english version of CaveStory.");
+        return false;
+    }
+    return true;
+}

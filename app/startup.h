@@ -1,0 +1,11 @@
+// Loading everything the editors need before the window exists, and the
+// checks that end the program when the game's files are not there.
+#pragma once
+
+// Loads the profile and the game text, fills the icon tables and loads every
+// editor record from the profile image.
+void loadEverything();
+
+// Shows the first failed check in a message box and returns false when the
+// editor cannot run in this directory.
+bool passesStartupChecks();

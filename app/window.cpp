@@ -1,0 +1,82 @@
+#include "app/window.h"
+
+#include "app/frame.h"
+#include "app/keyboard.h"
+#include "app/ui_state.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+
+const char WindowTitle[] = "Vellomar";
+const char GameModeString[] = "640x480:32@60";
+constexpr int FastBlinkMs = 33;
+constexpr int SlowBlinkMs = 500;
+
+int ordinaryWindow = 0;
+
+// Each window has its own GL context, so every new one needs the colour.
+void setClearColour() { glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f); }
+
+}  // namespace
+
+void createMainWindow() {
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+    glutInitWindowSize(WindowWidth, WindowHeight);
+    ordinaryWindow = glutCreateWindow(WindowTitle);
+    setClearColour();
+}
+
+void applyViewport(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, width, 0.0, height);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void fastBlinkTimer(int /*value*/) {
+    uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
+    glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
+    glutPostRedisplay();
+}
+
+void slowBlinkTimer(int /*value*/) {
+    uiState.slowBlink = uiState.slowBlink == 0 ? 1 : 0;
+    glutTimerFunc(SlowBlinkMs, slowBlinkTimer, 1);
+    glutPostRedisplay();
+}
+
+void startBlinkTimers() {
+    glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
+    glutTimerFunc(SlowBlinkMs, slowBlinkTimer, 1);
+}
+
+void chooseGameMode() { glutGameModeString(GameModeString); }
+
+void toggleFullScreen() {
+    if (uiState.fullScreen == 0) {
+        // Where the display cannot switch modes the ordinary window stays:
+        // the editor must never be left without a window.
+        if (glutEnterGameMode() == 0) return;
+        uiState.fullScreen = 1;
+        glutDestroyWindow(ordinaryWindow);
+        ordinaryWindow = 0;
+        setClearColour();
+        registerCallbacks();
+    } else {
+        uiState.fullScreen = 0;
+        glutLeaveGameMode();
+        glutInitWindowSize(WindowWidth, WindowHeight);
+        ordinaryWindow = glutCreateWindow(WindowTitle);
+        setClearColour();
+        registerCallbacks();
+    }
+}
+
+void registerCallbacks() {
+    glutReshapeFunc(applyViewport);
+    glutDisplayFunc(drawFrame);
+    glutKeyboardFunc(onKey);
+    glutSpecialFunc(onSpecialKey);
+}
