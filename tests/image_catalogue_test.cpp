@@ -1,0 +1,66 @@
+#include "editors/item_types.h"
+#include "editors/weapon_types.h"
+#include "render/image_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(ImageCatalogue, SizesAndFrameCountsAreTheListedOnes) {
+    struct Expected {
+        const char* name;
+        int width, height, frames;
+    };
+    const Expected expected[] = {
+        {"frameTopLeft", 8, 12, 1}, {"frameTop", 232, 12, 1}, {"frameTopRight", 4, 12, 1},
+        {"frameLeft", 8, 24, 1}, {"frameRight", 4, 24, 1}, {"frameBottomLeft", 8, 12, 1},
+        {"frameBottom", 232, 12, 1}, {"frameBottomRight", 4, 12, 1}, {"armsBanner", 64, 8, 1},
+        {"itemBanner", 64, 8, 1}, {"weaponIconSheet", 16, 16, 10}, {"itemIconSheet", 32, 16, 39},
+        {"slotDigits", 8, 8, 12}, {"levelLabel", 16, 8, 1}, {"blankCell", 8, 8, 1},
+        {"slotFrames", 40, 40, 4}, {"itemCursors", 32, 16, 4}, {"heartIcon", 8, 8, 1},
+        {"healthBarBack, expBarEmpty, expBarMax", 40, 8, 3}, {"healthDigits, healthBlankCell", 8, 8, 11},
+    };
+    ASSERT_EQ(imageCatalogueSize, static_cast<int>(std::size(expected)));
+    for (int i = 0; i < imageCatalogueSize; ++i) {
+        const ImageSet& set = imageCatalogue[i].images;
+        EXPECT_STREQ(imageCatalogue[i].name, expected[i].name);
+        EXPECT_EQ(set.width, expected[i].width) << expected[i].name;
+        EXPECT_EQ(set.height, expected[i].height) << expected[i].name;
+        EXPECT_EQ(set.frameCount, expected[i].frames) << expected[i].name;
+        EXPECT_EQ(set.width % 4, 0) << expected[i].name << ": rows must fit the default unpack alignment";
+    }
+    // The named frames of the sets are the right frames.
+    EXPECT_EQ(dashImage.pixels, slotDigits.frame(10));
+    EXPECT_EQ(slashImage.pixels, slotDigits.frame(11));
+    EXPECT_EQ(expBarMax.pixels, healthBarBack.pixels + 2 * 40 * 8 * 3);
+}
+
+bool allBlack(const unsigned char* pixels, int bytes) {
+    return std::all_of(pixels, pixels + bytes, [](unsigned char b) { return b == 0; });
+}
+
+TEST(ImageCatalogue, IconTablesAreFilledFromTheSheets) {
+    assembleWeaponIcons();
+    assembleItemIcons();
+
+    EXPECT_EQ(std::memcmp(WeaponTypeTable[7].icon, weaponIconSheet.frame(5), WeaponIconBytes), 0);
+    for (int row : {0, 6, 8, 11}) EXPECT_TRUE(allBlack(WeaponTypeTable[row].icon, WeaponIconBytes)) << row;
+    for (int row : {1, 2, 3, 4, 5, 7, 9, 10, 12, 13})
+        EXPECT_FALSE(allBlack(WeaponTypeTable[row].icon, WeaponIconBytes)) << row;
+
+    EXPECT_EQ(std::memcmp(ItemTypeTable[21].icon, itemIconSheet.frame(0), ItemIconBytes), 0);
+    EXPECT_TRUE(allBlack(ItemTypeTable[0].icon, ItemIconBytes));
+    std::set<int> framesUsed;
+    for (int row = 1; row < ItemTypeCount; ++row)
+        for (int frame = 0; frame < itemIconSheet.frameCount; ++frame)
+            if (std::memcmp(ItemTypeTable[row].icon, itemIconSheet.frame(frame), ItemIconBytes) == 0)
+                framesUsed.insert(frame);
+    EXPECT_EQ(framesUsed.size(), 39u) << "every item frame is used exactly once";
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+// The panels, the weapon row, the item grid and the health display drawn in
+// a real window and read back.
+#include "app/ui_state.h"
+#include "editors/health_editor.h"
+#include "editors/item_slot.h"
+#include "editors/weapon_slot.h"
+#include "profile/game_text.h"
+#include "render/image_catalogue.h"
+#include "render/panels.h"
+#include "render/primitives.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/temp_game_dir.h"
+
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr Rgb BrightBorder{160, 181, 222};
+constexpr Rgb DimBorder{29, 62, 99};
+constexpr Rgb IconEdge{243, 255, 230};
+constexpr Rgb ExpFill{255, 181, 0};
+constexpr Rgb HeartRed{234, 25, 62};
+constexpr Rgb DarkRed{136, 12, 33};
+
+// Float colours may land one step either side when converted to bytes.
+bool near(Rgb a, Rgb b) {
+    return std::abs(a.red - b.red) <= 1 && std::abs(a.green - b.green) <= 1 && std::abs(a.blue - b.blue) <= 1;
+}
+
+int countPixels(int x0, int y0, int x1, int y1, Rgb colour) {
+    const Region region = capture(x0, y0, x1 - x0, y1 - y0);
+    int count = 0;
+    for (std::size_t i = 0; i < region.rgb.size(); i += 3)
+        if (Rgb{region.rgb[i], region.rgb[i + 1], region.rgb[i + 2]} == colour) ++count;
+    return count;
+}
+
+struct WeaponRecord {
+    int type, level, exp, currentAmmo, maximumAmmo;
+};
+
+fixtures::Bytes profileWith(std::initializer_list<WeaponRecord> weapons, int itemCount) {
+    fixtures::Bytes profile = fixtures::demoProfile();
+    for (int slot = 0; slot < WeaponSlotCount; ++slot) {
+        const WeaponRecord w = slot < static_cast<int>(weapons.size()) ? weapons.begin()[slot] : WeaponRecord{};
+        const int* f = WeaponSlotFieldMap[slot];
+        profile[f[WeaponFieldType]] = static_cast<unsigned char>(w.type);
+        profile[f[WeaponFieldLevel]] = static_cast<unsigned char>(w.level);
+        profile[f[WeaponFieldExp]] = static_cast<unsigned char>(w.exp);
+        profile[f[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(w.currentAmmo & 0xFF);
+        profile[f[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(w.currentAmmo >> 8);
+        profile[f[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(w.maximumAmmo & 0xFF);
+        profile[f[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(w.maximumAmmo >> 8);
+    }
+    for (int slot = 0; slot < ItemSlotCount; ++slot)
+        profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(slot < itemCount ? slot + 1 : 0);
+    return profile;
+}
+
+class Screen : public testing::Test {
+protected:
+    void SetUp() override { openTestWindow(); }
+
+    void start(const fixtures::Bytes& profile) {
+        startEditorOn(profile);
+        clearScreen();
+        drawUpperPanel(76, 464);
+        drawLowerPanel(76, 132);
+    }
+
+    // What `draw` alone puts into a rectangle over plain panel blue.
+    template <typename Draw>
+    Region reference(int x, int y, int width, int height, Draw draw) {
+        fillScreen(PanelBlue);
+        draw();
+        glDisable(GL_COLOR_LOGIC_OP);
+        return capture(x, y, width, height);
+    }
+
+    TempGameDir dir_;
+};
+
+TEST_F(Screen, PanelsCoverTheirRectanglesWithTheLineInTheOuterBand) {
+    startEditorOn(fixtures::demoProfile());
+    clearScreen();
+    drawUpperPanel(76, 464);
+    drawLowerPanel(76, 132);
+
+    struct Panel {
+        int bottom, top;
+    };
+    for (const Panel& p : {Panel{159, 464}, Panel{3, 132}}) {
+        SCOPED_TRACE(p.top);
+        EXPECT_EQ(countPixels(76, p.bottom, 564, p.top - 1, Background), 0) << "every piece in place, no seam";
+        EXPECT_FALSE(anyPixelDiffers(76, p.top - 1, 564, p.top, Background));
+        EXPECT_FALSE(anyPixelDiffers(76, p.bottom - 1, 564, p.bottom, Background));
+        EXPECT_FALSE(anyPixelDiffers(75, p.bottom, 76, p.top, Background));
+        EXPECT_FALSE(anyPixelDiffers(564, p.bottom, 565, p.top, Background));
+        const int middle = (p.bottom + p.top) / 2;
+        EXPECT_EQ(pixelAt(83, middle), FrameOrange) << "left line";
+        EXPECT_EQ(pixelAt(557, middle), FrameOrange) << "right line";
+        EXPECT_EQ(pixelAt(300, p.top - 8), FrameOrange) << "top line";
+        EXPECT_EQ(pixelAt(300, p.bottom + 7), FrameOrange) << "bottom line";
+        EXPECT_EQ(pixelAt(87, middle), PanelBlue) << "fill just inside the line";
+        EXPECT_EQ(pixelAt(300, p.top - 11), PanelBlue);
+        EXPECT_EQ(pixelAt(300, p.bottom + 10), PanelBlue);
+    }
+    EXPECT_FALSE(anyPixelDiffers(76, 132, 564, 159, Background)) << "the panels do not touch";
+}
+
+TEST_F(Screen, BannersHideWhileAChooserIsOpen) {
+    startEditorOn(fixtures::demoProfile());
+    const auto bannerArea = [](int y) { return capture(98, y - 8, 128, 16); };
+    clearScreen();
+    drawUpperPanel(76, 464);
+    const Region arms = bannerArea(437), item = bannerArea(335);
+    EXPECT_TRUE(anyPixelDiffers(98, 429, 226, 445, PanelBlue)) << "(100, 440) lies in the ARMS banner";
+    EXPECT_TRUE(anyPixelDiffers(98, 327, 226, 343, PanelBlue)) << "(100, 330) lies in the ITEM banner";
+    EXPECT_PIXELS(arms, reference(98, 429, 128, 16, [] { drawImage(98, 437, armsBanner); }));
+    EXPECT_PIXELS(item, reference(98, 327, 128, 16, [] { drawImage(98, 335, itemBanner); }));
+
+    uiState.chooserOpen = 1;
+    clearScreen();
+    drawUpperPanel(76, 464);
+    EXPECT_FALSE(anyPixelDiffers(98, 429, 226, 445, PanelBlue));
+    EXPECT_FALSE(anyPixelDiffers(98, 327, 226, 343, PanelBlue));
+}
+
+bool tileShowsIcon(int slot) { return pixelAt(102 + 80 * slot, 426) == IconEdge; }
+bool tileIsBlank(int slot) { return !anyPixelDiffers(96 + 80 * slot, 349, 176 + 80 * slot, 429, PanelBlue); }
+
+TEST_F(Screen, WeaponRowDrawsTheFilledRunAndTheFirstEmptySlot) {
+    struct Case {
+        const char* name;
+        std::initializer_list<WeaponRecord> weapons;
+        int count;
+        std::string tiles;  // per slot: I icon, N "NO WEAPON", - nothing
+    };
+    const Case cases[] = {
+        {"three filled", {{2, 1, 0, 0, 0}, {5, 1, 0, 5, 10}, {3, 1, 0, 0, 0}}, 3, "IIIN-"},
+        {"gap at slot 1", {{2, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {3, 1, 0, 0, 0}}, 1, "IN---"},
+        {"all five", {{2, 1, 0, 0, 0}, {5, 1, 0, 5, 10}, {3, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {13, 1, 0, 0, 0}}, 5, "IIIII"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(profileWith(c.weapons, 0));
+        uiState.selectedWeaponSlot = 4;  // keep the frame and corner icon out of the way
+        drawWeaponPass();
+        EXPECT_EQ(uiState.weaponSlotCount, c.count);
+        for (int slot = 0; slot < WeaponSlotCount; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(tileShowsIcon(slot), c.tiles[slot] == 'I');
+            EXPECT_EQ(tileIsBlank(slot), c.tiles[slot] == '-');
+        }
+    }
+}
+
+TEST_F(Screen, WeaponNumeralsAndDashesStandAtTheirColumns) {
+    // Slot 0 (x 98) has infinite ammunition; slot 1 (x 178) current 5 of 100.
+    start(profileWith({{2, 1, 0, 0, 0}, {5, 2, 0, 5, 100}}, 0));
+    uiState.selectedWeaponSlot = 4;  // unselected tiles draw plainly
+    drawWeaponPass();
+    const Region currentAmmo = capture(224, 365, 16, 16);
+    const Region maximumAmmo = capture(192, 349, 48, 16);
+    const Region dashes = capture(128, 349, 32, 32);
+
+    const auto digit = [](int x, int y, int value) { drawImage(x, y, 8, 8, slotDigits.frame(value)); };
+    EXPECT_PIXELS(currentAmmo, reference(224, 365, 16, 16, [&] { digit(224, 373, 5); })) << "at x + 46";
+    EXPECT_PIXELS(maximumAmmo, reference(192, 349, 48, 16, [&] {
+                      digit(192, 357, 1);
+                      digit(208, 357, 0);
+                      digit(224, 357, 0);
+                  })) << "from x + 14";
+    EXPECT_PIXELS(dashes, reference(128, 349, 32, 32, [] {
+                      for (int y : {373, 357})
+                          for (int x : {128, 144}) drawImage(x, y, dashImage);
+                  })) << "four dashes for infinite ammunition";
+}
+
+TEST_F(Screen, ExperienceBarShowsTheFillOrMax) {
+    struct Case {
+        const char* name;
+        WeaponRecord weapon;
+        int fillEnd;  // first x past the orange fill, 0 for MAX
+    };
+    const Case cases[] = {
+        {"exp 15 of 30", {1, 1, 15, 0, 0}, 39},
+        {"exp 0", {1, 1, 0, 0, 0}, -1},
+        {"level 3 at its threshold", {1, 3, 20, 0, 0}, 0},
+        {"Spur's threshold of 0", {13, 1, 0, 0, 0}, 0},
+        {"level 0 of an empty-like slot uses level 1", {1, 0, 15, 0, 0}, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(profileWith({c.weapon}, 0));
+        drawWeaponPass();
+        const Region bar = capture(0, 381, 80, 16);
+        if (c.fillEnd == 0) {
+            clearScreen();
+            drawImage(0, 389, expBarMax);
+            EXPECT_PIXELS(capture(0, 381, 80, 16), bar);
+        } else if (c.fillEnd < 0) {
+            clearScreen();
+            drawImage(0, 389, expBarEmpty);
+            EXPECT_PIXELS(capture(0, 381, 80, 16), bar);
+        } else {
+            EXPECT_EQ(pixelAt(c.fillEnd - 1, 389), ExpFill);
+            EXPECT_NE(pixelAt(c.fillEnd + 1, 389), ExpFill);
+        }
+    }
+}
+
+TEST_F(Screen, SelectionFrameShowsOnlyWithTheFocusOnTheWeapons) {
+    const auto frameEdge = [] { return pixelAt(96, 388); };  // the frame's left border
+    start(profileWith({{2, 1, 0, 0, 0}}, 0));
+    uiState.fastBlink = 1;
+    drawWeaponPass();
+    EXPECT_EQ(frameEdge(), BrightBorder);
+    EXPECT_TRUE(anyPixelDiffers(98, 80, 300, 110, PanelBlue)) << "the description is shown";
+
+    start(profileWith({{2, 1, 0, 0, 0}}, 0));
+    drawWeaponPass();
+    EXPECT_EQ(frameEdge(), DimBorder) << "it flickers with the fast flag";
+
+    start(profileWith({{2, 1, 0, 0, 0}}, 0));
+    uiState.focus = FocusItems;
+    uiState.fastBlink = 1;
+    drawWeaponPass();
+    EXPECT_EQ(frameEdge(), PanelBlue);
+    EXPECT_EQ(pixelAt(4, 426), IconEdge) << "the corner icon is still drawn";
+    EXPECT_FALSE(anyPixelDiffers(98, 80, 500, 110, PanelBlue)) << "no description";
+}
+
+TEST_F(Screen, StatsFormCaretAndChooserTitle) {
+    start(profileWith({{2, 1, 0, 123, 200}}, 0));
+    WeaponSlot& slot = weaponSlots[0];
+    slot.menuChoice = MenuChangeStats;
+    slot.editStep = StepCurrentAmmo;
+    uiState.slowBlink = 1;
+    slot.drawEditForm();
+    EXPECT_FALSE(anyPixelDiffers(326, 74, 336, 92, White)) << "caret right of 123";
+    EXPECT_EQ(pixelAt(338, 80), PanelBlue);
+
+    start(profileWith({{2, 1, 0, 0, 200}}, 0));
+    slot.menuChoice = MenuChangeStats;
+    slot.editStep = StepCurrentAmmo;
+    uiState.slowBlink = 1;
+    slot.drawEditForm();
+    EXPECT_FALSE(anyPixelDiffers(290, 74, 300, 92, White)) << "caret at the start of the empty field";
+    EXPECT_FALSE(anyPixelDiffers(301, 70, 340, 95, PanelBlue)) << "no digit shown";
+
+    start(profileWith({{2, 1, 0, 0, 0}, {2, 1, 0, 0, 0}, {3, 1, 0, 0, 0}}, 0));
+    uiState.selectedWeaponSlot = 2;
+    weaponSlots[2].menuChoice = MenuChangeWeapon;
+    weaponSlots[2].editStep = StepChooser;
+    fillScreen(PanelBlue);
+    weaponSlots[2].drawWeaponChooser();
+    const Region title = capture(90, 433, 250, 24);  // above the first row of icons
+    EXPECT_PIXELS(title, reference(90, 433, 250, 24, [] {
+                  glColor3f(1, 1, 1);
+                  drawText(GLUT_BITMAP_TIMES_ROMAN_24, "-- Weapon Slot 3 --", 94, 434);
+              }));
+}
+
+TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
+    start(profileWith({}, 24));
+    uiState.focus = FocusItems;
+    uiState.fastBlink = 1;
+    uiState.selectedItemSlot = 7;
+    drawItemPass();
+    EXPECT_EQ(uiState.itemSlotCount, 24);
+    std::vector<Region> tiles;
+    for (int slot = 0; slot < ItemSlotCount; ++slot)
+        tiles.push_back(capture(ItemSlotPositions[slot][0], ItemSlotPositions[slot][1] - 16, 64, 32));
+    for (int slot = 0; slot < ItemSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const int x = ItemSlotPositions[slot][0], y = ItemSlotPositions[slot][1];
+        const Region expected = reference(x, y - 16, 64, 32, [&] {
+            if (slot == 7) {
+                drawImage(x, y, itemCursorBright);
+                glLogicOp(GL_OR);
+                glEnable(GL_COLOR_LOGIC_OP);
+            }
+            drawImage(x, y, 32, 16, ItemTypeTable[slot + 1].icon);
+        });
+        EXPECT_PIXELS(tiles[slot], expected);
+    }
+    EXPECT_EQ(ItemSlotPositions[0][0], 96);
+    EXPECT_EQ(ItemSlotPositions[23][0] + 64, 480);
+    EXPECT_EQ(ItemSlotPositions[23][1] - 16, 199);
+    EXPECT_EQ(ItemSlotPositions[0][1] + 16, 327);
+}
+
+TEST_F(Screen, ItemCursorFlashesOnlyWithTheFocusOnTheItems) {
+    // The icon over the cursor is ORed in, panel blue around the picture.
+    const auto withIconGround = [](Rgb border) {
+        return Rgb{border.red | PanelBlue.red, border.green | PanelBlue.green, border.blue | PanelBlue.blue};
+    };
+    struct Case {
+        int focus, fastBlink;
+        Rgb border;
+    };
+    for (const Case& c : {Case{FocusItems, 1, BrightBorder}, Case{FocusItems, 0, DimBorder}, Case{FocusWeapons, 1, DimBorder}}) {
+        start(profileWith({}, 6));
+        uiState.focus = c.focus;
+        uiState.fastBlink = static_cast<uint8_t>(c.fastBlink);
+        uiState.selectedItemSlot = 2;
+        drawItemPass();
+        EXPECT_EQ(pixelAt(224, 312), withIconGround(c.border)) << "focus " << c.focus << " blink " << c.fastBlink;
+        EXPECT_EQ(pixelAt(160, 312), PanelBlue) << "no cursor on other tiles";
+    }
+}
+
+TEST_F(Screen, EmptyTileSaysNoItem) {
+    start(profileWith({}, 3));
+    uiState.selectedItemSlot = 0;
+    drawItemPass();
+    EXPECT_EQ(uiState.itemSlotCount, 3);
+    const Region empty = capture(288, 295, 64, 32);
+    EXPECT_PIXELS(empty, reference(288, 295, 64, 32, [] {
+                  glColor3f(1, 1, 1);
+                  drawText(GLUT_BITMAP_TIMES_ROMAN_10, "NO ITEM", 298, 306);
+              }));
+    EXPECT_FALSE(anyPixelDiffers(352, 295, 480, 327, PanelBlue)) << "nothing after the first empty slot";
+}
+
+std::string descriptionAt(int offset) {
+    char text[300];
+    return descriptionText(offset, text, sizeof text);
+}
+
+TEST_F(Screen, ItemChooserShowsGridHighlightTitleAndSecondText) {
+    start(profileWith({}, 24));
+    ItemSlot& slot = itemSlots[23];
+    uiState.selectedItemSlot = 23;
+    uiState.fastBlink = 1;
+    uiState.focus = FocusWeapons;  // the highlight flashes whatever the focus
+    slot.choosing = 1;
+    slot.type = 9;
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        uiState.altText = second;
+        fillScreen(PanelBlue);
+        slot.drawChooser();
+        const Region description = capture(90, 20, 460, 100);
+        const Region title = capture(90, 428, 300, 28);
+        const Region cell = capture(288, 360, 64, 32);  // type 9: row 1, column 3
+        const std::string text = descriptionAt(second ? ItemTypeTable[9].altTextOffset : ItemTypeTable[9].textOffset);
+        EXPECT_PIXELS(description, reference(90, 20, 460, 100, [&] {
+                      glColor3f(1, 1, 1);
+                      drawText(GLUT_BITMAP_TIMES_ROMAN_24, text.c_str(), 98, 95);
+                  }));
+        EXPECT_PIXELS(title, reference(90, 428, 300, 28, [] {
+                      glColor3f(1, 1, 1);
+                      drawText(GLUT_BITMAP_TIMES_ROMAN_24, "-- Item Slot 24 --", 94, 434);
+                  }));
+        EXPECT_PIXELS(cell, reference(288, 360, 64, 32, [] {
+                      drawImage(288, 376, 32, 16, ItemTypeTable[9].icon);
+                      glLogicOp(GL_OR);
+                      glEnable(GL_COLOR_LOGIC_OP);
+                      drawImage(288, 376, itemCursorBright);
+                  }));
+    }
+}
+
+TEST_F(Screen, HealthBarFillNumberAndHighlight) {
+    struct Case {
+        const char* name;
+        int current, maximum;
+        int fillEnd;  // first x past the red fill
+        int numberX;
+    };
+    const Case cases[] = {
+        {"half", 25, 50, 39, 14},
+        {"both zero: no fill", 0, 0, 0, 30},
+        {"over the maximum: full", 70, 50, 78, 14},
+        {"maximum zero: full", 7, 0, 78, 30},
+        {"three digits", 100, 200, 39, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEditorOn(fixtures::demoProfile());
+        healthEditor.current = c.current;
+        healthEditor.maximum = c.maximum;
+        clearScreen();
+        healthEditor.drawBar(0);
+        EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
+        if (c.fillEnd > 0) {
+            EXPECT_TRUE(near(pixelAt(c.fillEnd - 1, 437), HeartRed));
+        }
+        if (c.fillEnd < 78) {
+            EXPECT_EQ(pixelAt(c.fillEnd + 1, 437), DarkRed);
+        }
+        const Region number = capture(c.numberX, 445, 16, 16);
+        clearScreen();
+        drawImage(c.numberX, 453, 8, 8, healthDigits.frame(std::to_string(c.current)[0] - '0'));
+        EXPECT_PIXELS(capture(c.numberX, 445, 16, 16), number);
+    }
+
+    startEditorOn(fixtures::demoProfile());
+    clearScreen();
+    healthEditor.drawBar(0);
+    const Region plain = capture(0, 429, 80, 32);
+    clearScreen();
+    healthEditor.drawBar(1);
+    EXPECT_FALSE(capture(0, 429, 80, 32) == plain) << "the highlight is drawn with XOR";
+    EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
+}
+
+TEST_F(Screen, HealthFormShowsAnEmptyFieldWithTheCaretAtItsStart) {
+    start(fixtures::demoProfile());
+    healthEditor.begin();
+    uiState.slowBlink = 1;
+    healthEditor.drawForm();
+    EXPECT_FALSE(anyPixelDiffers(250, 98, 260, 116, White));
+    EXPECT_FALSE(anyPixelDiffers(262, 94, 320, 120, PanelBlue));
+    for (char c : {'1', '2', '3'}) healthEditor.typeDigit(c);
+    start(fixtures::demoProfile());
+    healthEditor.begin();
+    for (char c : {'1', '2', '3'}) healthEditor.typeDigit(c);
+    uiState.slowBlink = 1;
+    healthEditor.drawForm();
+    EXPECT_FALSE(anyPixelDiffers(286, 98, 296, 116, White)) << "caret after 123 at x 286";
+}
+
+}  // namespace
