@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -15,27 +16,30 @@ const char ErrorCaption[] = "FMOD ERROR";
 
 bool readable(const char* path) { return access(path, R_OK) == 0; }
 
+bool executableDirectory(char* directory, std::size_t capacity) {
+    const ssize_t length = readlink("/proc/self/exe", directory, capacity - 1);
+    if (length <= 0) return false;
+    directory[length] = '\0';
+    if (char* slash = std::strrchr(directory, '/')) *slash = '\0';
+    return true;
+}
+
+// Room for an executable's directory and a cue's place under it.
+constexpr std::size_t CuePathCapacity = PATH_MAX + 64;
+
 // The game directory's sounds/ folder first; then, for an installed editor,
 // sounds/ beside the executable and ../share/vellomar/sounds/ relative to it.
-void findCueFile(const char* fileName, char* path, std::size_t capacity) {
-    std::snprintf(path, capacity, "sounds/%s", fileName);
+void findCueFile(const char* fileName, char (&path)[CuePathCapacity]) {
+    std::snprintf(path, sizeof path, "sounds/%s", fileName);
     if (readable(path)) return;
-
-    char executable[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-    if (length <= 0) return;
-    executable[length] = '\0';
-    if (char* slash = std::strrchr(executable, '/')) *slash = '\0';
-
-    const char* const installedFolders[] = {"sounds", "../share/vellomar/sounds"};
-    char candidate[PATH_MAX + 64];
-    for (const char* folder : installedFolders) {
-        std::snprintf(candidate, sizeof candidate, "%s/%s/%s", executable, folder, fileName);
-        if (readable(candidate)) {
-            std::snprintf(path, capacity, "%s", candidate);
-            return;
+    char directory[PATH_MAX];
+    if (executableDirectory(directory, sizeof directory)) {
+        for (const char* folder : {"sounds", "../share/vellomar/sounds"}) {
+            std::snprintf(path, sizeof path, "%s/%s/%s", directory, folder, fileName);
+            if (readable(path)) return;
         }
     }
+    std::snprintf(path, sizeof path, "sounds/%s", fileName);  // reported missing under the name players know
 }
 
 bool cuesSilenced = false;
@@ -48,8 +52,8 @@ SoundCue::SoundCue(const char* fileName) {
     char warning[256];
     if (soundLibraryIsOlder(warning, sizeof warning)) showMessageBox("Warning", warning);
 
-    char path[PATH_MAX];
-    findCueFile(fileName, path, sizeof path);
+    char path[CuePathCapacity];
+    findCueFile(fileName, path);
     checkResult(lastResult = openSoundClip(path, clip));
 }
 

@@ -95,7 +95,7 @@ bool replaceFile(const char* target, const struct stat& original, const unsigned
 }
 
 void reportSaveFailure(const char* path, const char* reason) {
-    char text[PATH_MAX + 512];
+    char text[2 * PATH_MAX + 1024];
     std::snprintf(text, sizeof text,
                   "Your changes could not be saved to %s:\n%s.\n"
                   "The file was left as it was. Free some space or fix its permissions, then save again.",
