@@ -1,0 +1,71 @@
+# Shared by the end-to-end tests: the X driver, fresh game directories and
+# checks that count failures instead of stopping at the first.
+# Needs VELLOMAR (the editor) and MAKE_GAME_DIR (the fixture generator).
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x11-driver.sh"
+
+FAILURES=0
+SCRATCH=$(mktemp -d /tmp/vellomar-e2e-XXXXXX)
+cleanup_scratch() {
+    stop_everything
+    chmod -R u+rwx "$SCRATCH" 2>/dev/null
+    rm -rf "$SCRATCH"
+}
+
+check() {
+    local message=$1
+    shift
+    if "$@"; then
+        echo "ok: $message"
+    else
+        echo "FAILED: $message" >&2
+        FAILURES=$((FAILURES + 1))
+    fi
+}
+
+# new_game_dir NAME: a demo game directory under the scratch folder.
+new_game_dir() {
+    local directory="$SCRATCH/$1"
+    "$MAKE_GAME_DIR" "$directory"
+    echo "$directory"
+}
+
+same_file() { cmp -s "$1" "$2"; }
+file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
+stderr_has() { grep -qF "$2" "$1/.editor.err"; }
+status_is() { [ "$EDITOR_STATUS" = "$1" ]; }
+# byte_at FILE OFFSET: the unsigned byte, in decimal
+byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+byte_is() { [ "$(byte_at "$1" "$2")" = "$3" ]; }
+# Only the listed offsets differ between two files of the same size.
+only_bytes_differ() {
+    local a=$1 b=$2
+    shift 2
+    local differing
+    differing=$(cmp -l "$a" "$b" | awk '{print $1 - 1}' | tr '\n' ' ')
+    [ "$differing" = "$* " ] || { echo "  differing offsets: $differing" >&2; return 1; }
+}
+no_temporary_files() { [ -z "$(find "$1" -maxdepth 1 -name 'Profile.dat.??????')" ]; }
+# pixel_is PNG X Y "srgb(r,g,b)", with y counted from the bottom like the editor
+pixel_is() {
+    local height
+    height=$(identify -format '%h' "$1")
+    [ "$(convert "$1" -format "%[pixel:p{$2,$((height - 1 - $3))}]" info:)" = "$4" ]
+}
+# region_has_drawing PNG X Y W H: more than one colour in the rectangle
+region_has_drawing() {
+    local height
+    height=$(identify -format '%h' "$1")
+    [ "$(convert "$1" -crop "$4x$5+$2+$((height - $3 - $5))" -format '%k' info:)" -gt 1 ]
+}
+
+finish() {
+    if [ "$FAILURES" -eq 0 ]; then
+        echo "all checks passed"
+        cleanup_scratch
+        exit 0
+    fi
+    echo "$FAILURES check(s) failed; scratch kept in $SCRATCH" >&2
+    stop_everything
+    exit 1
+}

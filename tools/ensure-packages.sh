@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vellomar needs that are not installed yet.
+#   ensure-packages.sh build    compiler, CMake and the libraries
+#   ensure-packages.sh headless a virtual X server and the tools to drive it
+#   ensure-packages.sh test     everything the tests use
+set -euo pipefail
+
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libsdl2-dev)
+headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
+test=(googletest libgtest-dev dpkg-dev lintian file)
+
+wanted=()
+for set in "$@"; do
+    case $set in
+        build) wanted+=("${build[@]}") ;;
+        headless) wanted+=("${headless[@]}") ;;
+        test) wanted+=("${build[@]}" "${headless[@]}" "${test[@]}") ;;
+        *) echo "unknown package set: $set" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

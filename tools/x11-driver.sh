@@ -1,0 +1,91 @@
+# Shell functions that run the editor in a virtual X server and drive it with
+# real key events. Sourced by the headless demo and the end-to-end tests.
+#
+#   start_virtual_display         Xvfb on a free display; DISPLAY is set
+#   start_editor DIR [PROGRAM]    starts the editor in DIR; EDITOR_PID, EDITOR_WINDOW
+#   press KEY...                  xdotool key names, sent to the editor's window
+#   wait_for_exit [SECONDS]       waits for the editor; EDITOR_STATUS
+#   find_message_box CAPTION      prints the id of a message box window, if any
+#   dismiss_message_box CAPTION   waits for the box, presses Return on it
+#   take_screenshot FILE          the editor's window as a PNG
+#   stop_everything               ends the editor and the X server
+
+EDITOR_PID=""
+EDITOR_WINDOW=""
+EDITOR_STATUS=""
+XVFB_PID=""
+KEY_DELAY_MS=${KEY_DELAY_MS:-60}
+
+start_virtual_display() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local number
+    read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+    rm -f "$fifo"
+    export DISPLAY=":$number"
+    trap stop_everything EXIT
+}
+
+start_editor() {
+    local directory=$1 program=${2:-$VELLOMAR}
+    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$directory/.editor.out" 2>"$directory/.editor.err") &
+    EDITOR_PID=$!
+    EDITOR_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" --name '^Vellomar$' 2>/dev/null | head -n 1)
+    [ -n "$EDITOR_WINDOW" ] || { echo "the editor window did not appear" >&2; return 1; }
+    sleep 0.3  # let the first frames draw
+}
+
+press() {
+    # A key that ends the editor leaves its key release without a window:
+    # xdotool's complaint about that, and its focus warnings, are noise.
+    xdotool key --window "$EDITOR_WINDOW" --delay "$KEY_DELAY_MS" "$@" 2>&1 |
+        grep -v -e XGetInputFocus -e 'X Error of failed request' -e 'opcode of failed request' \
+            -e 'Resource id in failed' -e 'Serial number of failed' -e 'serial number in output' >&2 || true
+    sleep 0.2  # the next frames show (and save) the result
+}
+
+wait_for_exit() {
+    local seconds=${1:-10} waited=0
+    while kill -0 "$EDITOR_PID" 2>/dev/null; do
+        sleep 0.1
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 10)) ]; then
+            echo "the editor did not end within ${seconds}s" >&2
+            kill -9 "$EDITOR_PID" 2>/dev/null
+            EDITOR_STATUS=timeout
+            return 1
+        fi
+    done
+    wait "$EDITOR_PID"
+    EDITOR_STATUS=$?
+}
+
+find_message_box() {
+    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' | head -n 1
+}
+
+dismiss_message_box() {
+    local caption=$1 box="" tries=0
+    while [ -z "$box" ] && [ "$tries" -lt 100 ]; do
+        box=$(find_message_box "$caption")
+        [ -n "$box" ] || sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ -n "$box" ] || { echo "no message box \"$caption\" appeared" >&2; return 1; }
+    sleep 0.2
+    xdotool key --window "$box" Return 2>/dev/null || true
+}
+
+take_screenshot() {
+    xwd -silent -id "$EDITOR_WINDOW" | convert xwd:- "PNG24:$1"
+}
+
+stop_everything() {
+    [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
