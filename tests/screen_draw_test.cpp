@@ -5,6 +5,7 @@
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"
 #include "profile/game_text.h"
+#include "profile/profile_image.h"
 #include "render/image_catalogue.h"
 #include "render/panels.h"
 #include "render/primitives.h"
@@ -313,6 +314,40 @@ TEST_F(Screen, ItemCursorFlashesOnlyWithTheFocusOnTheItems) {
         EXPECT_EQ(pixelAt(224, 312), withIconGround(c.border)) << "focus " << c.focus << " blink " << c.fastBlink;
         EXPECT_EQ(pixelAt(160, 312), PanelBlue) << "no cursor on other tiles";
     }
+}
+
+TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
+    const auto tileIsBlank = [](int slot) {
+        const int x = ItemSlotPositions[slot][0], y = ItemSlotPositions[slot][1];
+        return !anyPixelDiffers(x, y - 16, x + 64, y + 16, PanelBlue);
+    };
+    uiState.selectedItemSlot = 0;
+    start(profileWith({}, 0));
+    drawItemPass();
+    EXPECT_EQ(uiState.itemSlotCount, 0) << "no items";
+    EXPECT_FALSE(tileIsBlank(0)) << "slot 0 says NO ITEM";
+    EXPECT_TRUE(tileIsBlank(1));
+
+    // A gap inside the run hides the slots after it, whose bytes stay.
+    fixtures::Bytes profile = profileWith({}, 10);
+    profile[ItemSlotFieldMap[4]] = 0;
+    start(profile);
+    drawItemPass();
+    EXPECT_EQ(uiState.itemSlotCount, 4);
+    EXPECT_FALSE(tileIsBlank(4));
+    EXPECT_TRUE(tileIsBlank(5)) << "slot 5 holds an item but is not drawn";
+    EXPECT_EQ(ProfileImage[ItemSlotFieldMap[5]], 6);
+
+    // Giving the gap a type brings the rest back.
+    uiState.selectedItemSlot = 4;
+    itemSlots[4].enter(4);
+    itemSlots[4].chooserRight();
+    itemSlots[4].enter(4);
+    fillScreen(PanelBlue);
+    drawItemPass();
+    EXPECT_EQ(uiState.itemSlotCount, 10);
+    EXPECT_FALSE(tileIsBlank(10)) << "the new first empty slot";
+    EXPECT_TRUE(tileIsBlank(11));
 }
 
 TEST_F(Screen, EmptyTileSaysNoItem) {
