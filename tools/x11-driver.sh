@@ -2,7 +2,8 @@
 # real key events. Sourced by the headless demo and the end-to-end tests.
 #
 #   start_virtual_display         Xvfb on a free display; DISPLAY is set
-#   start_editor DIR [PROGRAM]    starts the editor in DIR; EDITOR_PID, EDITOR_WINDOW
+#   start_editor DIR [PROGRAM]    starts the editor in DIR; EDITOR_PID, EDITOR_WINDOW;
+#                                 its output goes to $EDITOR_LOG.out and .err (DIR/.editor)
 #   press KEY...                  xdotool key names, sent to the editor's window
 #   wait_for_exit [SECONDS]       waits for the editor; EDITOR_STATUS
 #   find_message_box CAPTION      prints the id of a message box window, if any
@@ -20,7 +21,7 @@ start_virtual_display() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
@@ -31,7 +32,8 @@ start_virtual_display() {
 
 start_editor() {
     local directory=$1 program=${2:-$VELLOMAR}
-    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$directory/.editor.out" 2>"$directory/.editor.err") &
+    local log=${EDITOR_LOG:-$directory/.editor}
+    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$log.out" 2>"$log.err") &
     EDITOR_PID=$!
     EDITOR_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" --name '^Vellomar$' 2>/dev/null | head -n 1)
     [ -n "$EDITOR_WINDOW" ] || { echo "the editor window did not appear" >&2; return 1; }

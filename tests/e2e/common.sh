@@ -32,7 +32,7 @@ new_game_dir() {
 
 same_file() { cmp -s "$1" "$2"; }
 file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
-stderr_has() { grep -qF "$2" "$1/.editor.err"; }
+stderr_has() { grep -qF "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
 status_is() { [ "$EDITOR_STATUS" = "$1" ]; }
 # byte_at FILE OFFSET: the unsigned byte, in decimal
 byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
@@ -57,6 +57,23 @@ region_has_drawing() {
     local height
     height=$(identify -format '%h' "$1")
     [ "$(convert "$1" -crop "$4x$5+$2+$((height - $3 - $5))" -format '%k' info:)" -gt 1 ]
+}
+
+# expect_refusal NAME CAPTION DIR: the editor shows the box CAPTION, ends
+# with status 0 and writes nothing. PROGRAM and RUN_AS may override how it
+# is started.
+RUN_AS=""
+expect_refusal() {
+    local name=$1 caption=$2 directory=$3
+    local before
+    before=$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)
+    (cd "$directory" && exec $RUN_AS env SDL_AUDIODRIVER=dummy "${PROGRAM:-$VELLOMAR}" >.editor.out 2>.editor.err) &
+    EDITOR_PID=$!
+    check "$name: the box \"$caption\" appears and is dismissed" dismiss_message_box "$caption"
+    wait_for_exit 10
+    check "$name: status 0" status_is 0
+    check "$name: the message names the problem" stderr_has "$directory" "$caption"
+    check "$name: nothing written" [ "$before" = "$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)" ]
 }
 
 finish() {

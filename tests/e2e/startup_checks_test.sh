@@ -4,19 +4,6 @@
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 
-expect_refusal() {
-    local name=$1 caption=$2 directory=$3
-    local before
-    before=$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)
-    (cd "$directory" && exec env SDL_AUDIODRIVER=dummy "$VELLOMAR" >.editor.out 2>.editor.err) &
-    EDITOR_PID=$!
-    check "$name: the box \"$caption\" appears and is dismissed" dismiss_message_box "$caption"
-    wait_for_exit 10
-    check "$name: status 0" status_is 0
-    check "$name: the message names the problem" stderr_has "$directory" "$caption"
-    check "$name: nothing written" [ "$before" = "$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)" ]
-}
-
 dir=$(new_game_dir no-profile); rm "$dir/Profile.dat"
 expect_refusal "no Profile.dat" "Profile.dat Not Found" "$dir"
 

@@ -1,0 +1,240 @@
+// Long random editing sessions on random profiles: every key the editor
+// knows and many it does not, real frames drawn into a real window, saves
+// now and then. After every key the records stay in range, and only the 63
+// editable bytes of the save can ever differ from the file that was loaded.
+#include "app/frame.h"
+#include "app/keyboard.h"
+#include "app/ui_state.h"
+#include "editors/health_editor.h"
+#include "editors/item_slot.h"
+#include "editors/quit_prompt.h"
+#include "editors/weapon_slot.h"
+#include "profile/profile_image.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/temp_game_dir.h"
+
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using fixtures::Bytes;
+
+// Seeds and keys per seed; VELLOMAR_RANDOM_SEEDS and VELLOMAR_RANDOM_KEYS
+// make a longer or shorter run.
+int setting(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
+}
+
+// The 63 bytes the editor may change: the health words, the low bytes of
+// the weapon fields and the item types.
+struct EditableBytes {
+    bool at[ProfileImageSize] = {};
+    EditableBytes() {
+        for (int offset : {MaximumHealthLow, MaximumHealthHigh, CurrentHealthLow, CurrentHealthHigh}) at[offset] = true;
+        for (const auto& row : WeaponSlotFieldMap)
+            for (int offset : row) at[offset] = true;
+        for (int offset : ItemSlotFieldMap) at[offset] = true;
+    }
+};
+const EditableBytes editable;
+
+bool editableByte(int offset) { return editable.at[offset]; }
+
+Bytes randomProfile(std::mt19937& random) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    const int shape = std::uniform_int_distribution<int>(0, 9)(random);
+    const std::size_t size = shape < 6   ? 1540
+                             : shape < 8 ? std::uniform_int_distribution<std::size_t>(0, 1539)(random)
+                                         : std::uniform_int_distribution<std::size_t>(1541, 4000)(random);
+    Bytes profile(size);
+    for (auto& b : profile) b = static_cast<unsigned char>(byte(random));
+    // Mostly real types and levels, so the forms and choosers get used.
+    for (int slot = 0; slot < WeaponSlotCount; ++slot) {
+        const int* f = WeaponSlotFieldMap[slot];
+        if (f[WeaponFieldType] < static_cast<int>(size) && byte(random) < 200)
+            profile[f[WeaponFieldType]] = static_cast<unsigned char>(byte(random) % 14);
+        if (f[WeaponFieldLevel] < static_cast<int>(size) && byte(random) < 200)
+            profile[f[WeaponFieldLevel]] = static_cast<unsigned char>(1 + byte(random) % 3);
+    }
+    for (int slot = 0; slot < ItemSlotCount; ++slot)
+        if (ItemSlotFieldMap[slot] < static_cast<int>(size) && byte(random) < 220)
+            profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(byte(random) % 40);
+    return profile;
+}
+
+struct Key {
+    bool special;
+    int code;
+    int modifiers;
+};
+
+Key randomKey(std::mt19937& random) {
+    std::uniform_int_distribution<int> perMille(0, 999);
+    const int modifiers = perMille(random) < 850 ? 0 : std::uniform_int_distribution<int>(0, 7)(random);
+    const int kind = perMille(random);
+    if (kind < 450) return {true, GLUT_KEY_LEFT + std::uniform_int_distribution<int>(0, 3)(random), modifiers};
+    if (kind < 650) return {false, 13, modifiers};
+    if (kind < 800) return {false, '0' + std::uniform_int_distribution<int>(0, 9)(random), modifiers};
+    if (kind < 850) return {false, 8, modifiers};
+    if (kind < 880) return {false, kind % 2 ? 'x' : 'X', modifiers};
+    if (kind < 884) return {false, 19, ModifierCtrl};  // Ctrl+S
+    if (kind < 914) return {true, 112 + std::uniform_int_distribution<int>(0, 5)(random), modifiers};
+    if (kind < 944) return {true, std::uniform_int_distribution<int>(1, 200)(random), modifiers};
+    return {false, std::uniform_int_distribution<int>(0, 255)(random), modifiers};
+}
+
+// Keys that would end the process (Save or Don't Save in the exit prompt)
+// or switch the display mode are left to the end-to-end tests.
+bool endsOrSwitchesMode(const Key& key) {
+    if (key.special || key.code != 13) return false;
+    if (key.modifiers == ModifierAlt) return true;
+    return key.modifiers != ModifierCtrl && uiState.focus == FocusExit &&
+           (quitPrompt.choice == ChoiceSave || quitPrompt.choice == ChoiceDontSave);
+}
+
+void press(const Key& key) {
+    if (key.special) routeSpecialKey(key.code);
+    else routeKey(static_cast<unsigned char>(key.code), key.modifiers);
+}
+
+// A health field, once emptied by Enter or given a digit, stays within 0 to
+// 32768; a loaded value may be larger until then.
+struct HealthWatch {
+    bool currentRetyped = false, maximumRetyped = false;
+    void observe(const Key& key, int stepBefore) {
+        const bool digit = !key.special && key.code >= '0' && key.code <= '9';
+        const bool enter = !key.special && key.code == 13;
+        if ((digit && stepBefore == 1) || (enter && stepBefore == 0 && healthEditor.step == 1)) currentRetyped = true;
+        if ((digit && stepBefore == 2) || (enter && stepBefore == 1 && healthEditor.step == 2)) maximumRetyped = true;
+    }
+};
+
+std::string brokenInvariant(const Bytes& loaded, const HealthWatch& health) {
+    std::ostringstream why;
+    if (uiState.focus < FocusHealth || uiState.focus > FocusExit) why << "focus " << uiState.focus;
+    if (uiState.selectedWeaponSlot < 0 || uiState.selectedWeaponSlot > 4) why << "weapon selection " << uiState.selectedWeaponSlot;
+    if (uiState.selectedItemSlot < 0 || uiState.selectedItemSlot > 23) why << "item selection " << uiState.selectedItemSlot;
+    if (uiState.weaponSlotCount < 0 || uiState.weaponSlotCount > 5) why << "weapon count " << uiState.weaponSlotCount;
+    if (uiState.itemSlotCount < 0 || uiState.itemSlotCount > 24) why << "item count " << uiState.itemSlotCount;
+
+    int choosers = 0;
+    for (int i = 0; i < WeaponSlotCount; ++i) {
+        const WeaponSlot& s = weaponSlots[i];
+        const bool consistent = s.menuChoice >= 0 && s.menuChoice <= 3 && s.editStep >= 0 && s.editStep <= 6 &&
+                                (s.menuChoice != 0 || s.editStep == 0) && (s.editStep != 1 || s.menuChoice == 1) &&
+                                (s.editStep < 2 || s.menuChoice == 2);
+        if (!consistent) why << "weapon slot " << i << " menu " << s.menuChoice << " step " << s.editStep;
+        if (s.editStep == StepChooser) ++choosers;
+        if (s.menuChoice != 0 && i != uiState.selectedWeaponSlot) why << "weapon slot " << i << " open but not selected";
+    }
+    for (int i = 0; i < ItemSlotCount; ++i) {
+        if (itemSlots[i].choosing) ++choosers;
+        if (itemSlots[i].choosing && i != uiState.selectedItemSlot) why << "item slot " << i << " choosing, not selected";
+    }
+    if (choosers > 1 || uiState.chooserOpen != (choosers == 1)) why << "chooserOpen " << int(uiState.chooserOpen) << " with " << choosers << " choosers";
+
+    if (healthEditor.step < 0 || healthEditor.step > 3) why << "health step " << healthEditor.step;
+    if (healthEditor.current < 0 || healthEditor.current > (health.currentRetyped ? 32768 : 65535)) why << "current health " << healthEditor.current;
+    if (healthEditor.maximum < 0 || healthEditor.maximum > (health.maximumRetyped ? 32768 : 65535)) why << "maximum health " << healthEditor.maximum;
+    if (quitPrompt.choice < 0 || quitPrompt.choice > 3) why << "prompt " << quitPrompt.choice;
+
+    for (int offset = 0; offset < ProfileImageSize; ++offset)
+        if (!editableByte(offset) && ProfileImage[offset] != loaded[offset]) {
+            why << "image byte " << offset << " changed";
+            break;
+        }
+    return why.str();
+}
+
+// The editor records a frame may not change, apart from the two counts.
+struct Records {
+    WeaponSlot weapons[WeaponSlotCount];
+    ItemSlot items[ItemSlotCount];
+    HealthEditor health;
+    QuitPrompt prompt;
+    UiState ui;
+
+    // Copied byte for byte, padding included, so memcmp compares like with like.
+    static Records now() {
+        Records r;
+        std::memset(static_cast<void*>(&r), 0, sizeof r);
+        std::memcpy(static_cast<void*>(r.weapons), weaponSlots, sizeof weaponSlots);
+        std::memcpy(static_cast<void*>(r.items), itemSlots, sizeof itemSlots);
+        std::memcpy(static_cast<void*>(&r.health), &healthEditor, sizeof healthEditor);
+        std::memcpy(static_cast<void*>(&r.prompt), &quitPrompt, sizeof quitPrompt);
+        std::memcpy(static_cast<void*>(&r.ui), &uiState, sizeof uiState);
+        r.ui.weaponSlotCount = r.ui.itemSlotCount = 0;
+        r.ui.saveRequested = 0;
+        return r;
+    }
+    bool operator==(const Records& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+};
+
+std::string checkSavedFile(const TempGameDir& dir, const Bytes& loaded) {
+    const Bytes saved = dir.read("Profile.dat");
+    if (saved.size() != ProfileImageSize) return "saved file has " + std::to_string(saved.size()) + " bytes";
+    for (int offset = 0; offset < ProfileImageSize; ++offset) {
+        if (saved[offset] != ProfileImage[offset]) return "saved byte " + std::to_string(offset) + " is not the image's";
+        if (!editableByte(offset) && saved[offset] != loaded[offset]) return "saved byte " + std::to_string(offset) + " changed";
+    }
+    if (!dir.otherEntries("Profile.dat", "Profile.dat.bak").empty()) return "left over: " + dir.otherEntries("Profile.dat", "Profile.dat.bak");
+    return "";
+}
+
+TEST(RandomSessions, NeverCorruptTheSaveNorLeaveTheirRanges) {
+    openTestWindow();
+    const int seeds = setting("VELLOMAR_RANDOM_SEEDS", 25);
+    const int keysPerSeed = setting("VELLOMAR_RANDOM_KEYS", 20000);
+    long keys = 0, frames = 0, saves = 0;
+
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        TempGameDir dir;
+        const Bytes file = randomProfile(random);
+        startEditorOn(file);
+        Bytes loaded = file;
+        loaded.resize(ProfileImageSize, 0);  // a short file's tail reads as zero
+        HealthWatch health;
+
+        int nextFrame = 0;
+        for (int step = 0; step < keysPerSeed; ++step) {
+            Key key = randomKey(random);
+            if (endsOrSwitchesMode(key)) key = {true, GLUT_KEY_LEFT, 0};
+            const int healthStep = healthEditor.step;
+            press(key);
+            ++keys;
+            health.observe(key, healthStep);
+            std::string broken = brokenInvariant(loaded, health);
+            ASSERT_EQ(broken, "") << "seed " << seed << ", key " << step << " (" << key.special << ", " << key.code
+                                  << ", modifiers " << key.modifiers << ")";
+
+            if (step >= nextFrame || uiState.saveRequested) {
+                const bool saving = uiState.saveRequested;
+                uiState.fastBlink = static_cast<uint8_t>(random() & 1);
+                uiState.slowBlink = static_cast<uint8_t>(random() & 1);
+                const Records expected = Records::now();
+                drawFrame();
+                ++frames;
+                ASSERT_TRUE(Records::now() == expected) << "a frame changed a record; seed " << seed << ", key " << step;
+                if (saving) {
+                    ++saves;
+                    broken = checkSavedFile(dir, loaded);
+                    ASSERT_EQ(broken, "") << "seed " << seed << ", key " << step;
+                }
+                nextFrame = step + std::uniform_int_distribution<int>(5, 35)(random);
+            }
+        }
+    }
+    std::printf("random sessions: %d profiles, %ld keys, %ld frames, %ld saves\n", seeds, keys, frames, saves);
+}
+
+}  // namespace
