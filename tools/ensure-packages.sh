@@ -5,7 +5,7 @@
 #   ensure-packages.sh test     everything the tests use
 set -euo pipefail
 
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libsdl2-dev)
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev)
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 test=(googletest libgtest-dev dpkg-dev lintian file)
 

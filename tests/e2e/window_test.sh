@@ -33,4 +33,15 @@ press Up Up Return Right Return
 wait_for_exit 10
 check "keys still work after Alt+Enter: the prompt ends the editor with 0" status_is 0
 
+echo "== closing the window through the window system"
+dir=$(new_game_dir closed)
+cp "$dir/Profile.dat" "$SCRATCH/closed.dat"
+start_editor "$dir"
+press Right Return Down Return 3 Return
+"$CLOSE_WINDOW" "$EDITOR_WINDOW"
+wait_for_exit 10
+check "the editor ends cleanly with 0" status_is 0
+check "and saves nothing" same_file "$SCRATCH/closed.dat" "$dir/Profile.dat"
+check "not even a backup" [ ! -e "$dir/Profile.dat.bak" ]
+
 finish
