@@ -14,13 +14,8 @@
 
 namespace {
 
-void* const LargeFont = GLUT_BITMAP_TIMES_ROMAN_24;
-
-void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
-void setGrey() { glColor3f(0.5f, 0.5f, 0.5f); }
-
 void drawAboutAndExit() {
-    if (uiState.focus == FocusAbout && uiState.fastBlink) setWhite(); else setGrey();
+    setTextColour(uiState.focus == FocusAbout && uiState.fastBlink);
     drawText(LargeFont, "About", 10, 62);
 
     setWhite();
@@ -31,7 +26,7 @@ void drawAboutAndExit() {
         drawText(LargeFont, "and FMOD libraries.", 98, 23);
     }
 
-    if (uiState.focus == FocusExit && (uiState.fastBlink || quitPrompt.isOpen())) setWhite(); else setGrey();
+    setTextColour(uiState.focus == FocusExit && (uiState.fastBlink || quitPrompt.isOpen()));
     drawText(LargeFont, "EXIT", 10, 30);
 }
 

@@ -16,13 +16,6 @@ namespace {
 constexpr int32_t HealthLimit = 32768;
 constexpr int MaximumDigits = 5;
 
-void* const LargeFont = GLUT_BITMAP_TIMES_ROMAN_24;
-
-void setActiveColour(bool active) {
-    if (active) glColor3f(1.0f, 1.0f, 1.0f);
-    else glColor3f(0.5f, 0.5f, 0.5f);
-}
-
 }  // namespace
 
 void HealthEditor::loadFromProfile() {
@@ -83,29 +76,20 @@ void HealthEditor::eraseDigit() {
 }
 
 void HealthEditor::drawBar(uint8_t highlight) const {
-    if (highlight || step != 0) {
-        glEnable(GL_COLOR_LOGIC_OP);
-        glLogicOp(GL_XOR);
-    }
+    if (highlight || step != 0) enableLogicOp(GL_XOR);
     // Both values 0 would make 0/0; the bar then stays empty.
     float fill = maximum == 0 && current == 0 ? 0.0f : static_cast<float>(current) / static_cast<float>(maximum);
     if (fill > 1.0f) fill = 1.0f;
 
     drawImage(0, 453, heartIcon);
     drawImage(0, 437, healthBarBack);
-    const float right = 78.0f * fill;
     glColor3f(0.9176471f, 0.0980392f, 0.2431373f);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 441.0f);
-    glVertex2f(right, 441.0f);
-    glVertex2f(right, 433.0f);
-    glVertex2f(0.0f, 433.0f);
-    glEnd();
-    glDisable(GL_COLOR_LOGIC_OP);
+    fillRectangle(0.0f, 433.0f, 78.0f * fill, 441.0f);  // 78: twice the bar's width less 2
+    disableLogicOp();
 
     const int32_t x = current < 10 ? 30 : current < 100 ? 14 : 0;
     drawHealthNumber(x, 453, current, step != 0 ? 1 : highlight);
-    glDisable(GL_COLOR_LOGIC_OP);
+    disableLogicOp();
 }
 
 void HealthEditor::drawForm() const {
@@ -124,10 +108,10 @@ void HealthEditor::drawForm() const {
         const int length = std::snprintf(text, sizeof text, "%d", field.value);
         const bool edited = step == field.step;
         if (edited) drawCaret(field.value != 0 ? 250 + 12 * length : 250, field.y);
-        setActiveColour(edited);
+        setTextColour(edited);
         drawText(LargeFont, field.label, field.labelX, field.y);
         if (!(edited && field.value == 0)) drawText(LargeFont, text, 250, field.y);
     }
-    setActiveColour(step == 3);
+    setTextColour(step == 3);
     drawText(LargeFont, "OK", 320, 26);
 }

@@ -13,20 +13,9 @@
 
 namespace {
 
-void* const LargeFont = GLUT_BITMAP_TIMES_ROMAN_24;
-void* const SmallFont = GLUT_BITMAP_TIMES_ROMAN_10;
-
 constexpr int DescriptionCapacity = 300;
 constexpr int ChooserCells = 42;
 
-void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
-
-// Icons are ORed into the black inside of the cursor under them. The mode is
-// chosen here rather than trusted to whatever was drawn before.
-void enableOr() {
-    glLogicOp(GL_OR);
-    glEnable(GL_COLOR_LOGIC_OP);
-}
 
 void drawDescription(int32_t type) {
     if (!isKnownItemType(type)) return;
@@ -61,9 +50,11 @@ void ItemSlot::draw(int index) const {
         drawImage(x, y, lit ? emptyItemCursorBright : emptyItemCursorDim);
         drawText(SmallFont, "NO ITEM", x + 10, y - 5);
     }
-    if (selected) enableOr();
+    // The icon is ORed into the black inside of the cursor under it; the mode
+    // is chosen here rather than trusted to whatever was drawn before.
+    if (selected) enableLogicOp(GL_OR);
     if (type != 0 && isKnownItemType(type)) drawImage(x, y, 32, 16, icon);
-    glDisable(GL_COLOR_LOGIC_OP);
+    disableLogicOp();
 }
 
 void ItemSlot::drawChooser() const {
@@ -80,9 +71,9 @@ void ItemSlot::drawChooser() const {
         if (cell == 0) drawText(SmallFont, "NO ITEM", 102, 402);
         if (cell >= 1 && cell < ItemTypeCount) drawImage(cellX, cellY, 32, 16, ItemTypeTable[cell].icon);
         if (cell == type) {
-            enableOr();
+            enableLogicOp(GL_OR);
             drawImage(cellX, cellY, uiState.fastBlink ? itemCursorBright : itemCursorDim);
-            glDisable(GL_COLOR_LOGIC_OP);
+            disableLogicOp();
         }
     }
 }

@@ -39,11 +39,10 @@ void QuitPrompt::draw() const {
     };
     constexpr Choice choices[] = {{"Save", 98}, {"Don't Save", 225}, {"Cancel", 400}};
 
-    glColor3f(1.0f, 1.0f, 1.0f);
-    drawText(GLUT_BITMAP_TIMES_ROMAN_24, "Save Changes Before Quitting?", 98, 95);
+    setWhite();
+    drawText(LargeFont, "Save Changes Before Quitting?", 98, 95);
     for (int32_t number = ChoiceSave; number <= ChoiceCancel; ++number) {
-        if (choice == number) glColor3f(1.0f, 1.0f, 1.0f);
-        else glColor3f(0.5f, 0.5f, 0.5f);
-        drawText(GLUT_BITMAP_TIMES_ROMAN_24, choices[number - 1].text, choices[number - 1].x, 40);
+        setTextColour(choice == number);
+        drawText(LargeFont, choices[number - 1].text, choices[number - 1].x, 40);
     }
 }

@@ -13,19 +13,6 @@
 
 namespace {
 
-void* const LargeFont = GLUT_BITMAP_TIMES_ROMAN_24;
-void* const SmallFont = GLUT_BITMAP_TIMES_ROMAN_10;
-
-void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
-void setGrey() { glColor3f(0.5f, 0.5f, 0.5f); }
-
-void enableOr() {
-    glEnable(GL_COLOR_LOGIC_OP);
-    glLogicOp(GL_OR);
-}
-
-void disableLogicOp() { glDisable(GL_COLOR_LOGIC_OP); }
-
 constexpr int DescriptionCapacity = 500;
 
 // x offset that right-aligns a numeral of up to four digits to x + 62.
@@ -80,7 +67,7 @@ void WeaponSlot::drawTile(int slotIndex) const {
 
     if (selected) {
         if (type == 0) {
-            enableOr();
+            enableLogicOp(GL_OR);
             const bool bright = (focused && uiState.fastBlink) || menuChoice != MenuClosed;
             drawImage(x - 2, y - 22, bright ? slotFrameSolidBright : slotFrameSolidDim);
             disableLogicOp();
@@ -122,20 +109,20 @@ void WeaponSlot::drawTile(int slotIndex) const {
 
     if (maximumAmmo != 0) {
         drawSlotNumber(x + numeralOffset(currentAmmo), y - 38, currentAmmo, selected, 0);
-        if (selected) enableOr();
+        if (selected) enableLogicOp(GL_OR);
         drawSlotNumber(x + numeralOffset(maximumAmmo), y - 54, maximumAmmo, selected, 1);
         disableLogicOp();
     } else {
         drawImage(x + 30, y - 38, dashImage);
         drawImage(x + 46, y - 38, dashImage);
-        if (selected) enableOr();
+        if (selected) enableLogicOp(GL_OR);
         drawImage(x + 30, y - 54, dashImage);
         drawImage(x + 46, y - 54, dashImage);
         disableLogicOp();
     }
 
     if (selected) {
-        enableOr();
+        enableLogicOp(GL_OR);
         if (currentAmmo < 1000) drawImage(x, y - 38, blankCell);
         if (currentAmmo < 100) drawImage(x + 14, y - 38, blankCell);
         if (maximumAmmo < 100) drawImage(x + 14, y - 54, blankCell);
@@ -160,21 +147,13 @@ void WeaponSlot::drawExpBar() const {
         drawImage(0, 389, expBarMax);
         return;
     }
-    const float right = 78.0f * fill;
     glColor3f(1.0f, 0.70980394f, 0.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 393.0f);
-    glVertex2f(right, 393.0f);
-    glVertex2f(right, 385.0f);
-    glVertex2f(0.0f, 385.0f);
-    glEnd();
+    fillRectangle(0.0f, 385.0f, 78.0f * fill, 393.0f);  // 78: twice the bar's width less 2
 }
 
 void WeaponSlot::drawEditForm() const {
     if (editStep == StepMenu || editStep == StepChooser) {
-        const auto entryColour = [this](int32_t entry) {
-            if (menuChoice == entry && editStep == StepMenu) setWhite(); else setGrey();
-        };
+        const auto entryColour = [this](int32_t entry) { setTextColour(menuChoice == entry && editStep == StepMenu); };
         entryColour(MenuChangeWeapon);
         drawText(LargeFont, "Change Weapon", 90, 98);
         entryColour(MenuChangeStats);
@@ -208,7 +187,7 @@ void WeaponSlot::drawEditForm() const {
         else if (!(edited && value == 0))
             drawText(LargeFont, text, form.valueX, form.labelY);
     }
-    if (editStep == StepOk) setWhite(); else setGrey();
+    setTextColour(editStep == StepOk);
     drawText(LargeFont, "OK", 320, 26);
 }
 
@@ -220,7 +199,7 @@ void WeaponSlot::drawWeaponChooser() const {
 
     const auto drawEntry = [this](int32_t entry, int k, int32_t iconX) {
         if (entry != 0) drawImage(iconX, 416 - 32 * k, 16, 16, WeaponTypeTable[entry].icon);
-        if (entry == type) setWhite(); else setGrey();
+        setTextColour(entry == type);
         drawText(LargeFont, WeaponTypeTable[entry].name, iconX + 32, 410 - 32 * k);
     };
     int k = 0;

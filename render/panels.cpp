@@ -66,12 +66,8 @@ void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
     // The fill starts just inside the orange line and covers only the
     // pieces' panel-blue pixels, so the frame stays whole.
     glColor3fv(panelFillColour);
-    glBegin(GL_QUADS);
-    glVertex2i(x + 10, y - 10);
-    glVertex2i(x + 480, y - 10);
-    glVertex2i(x + 480, y - shape.fillDepth);
-    glVertex2i(x + 10, y - shape.fillDepth);
-    glEnd();
+    fillRectangle(static_cast<float>(x + 10), static_cast<float>(y - shape.fillDepth), static_cast<float>(x + 480),
+                  static_cast<float>(y - 10));
 }
 
 }  // namespace

@@ -24,11 +24,6 @@ int formatNumber(NumberText text, int32_t value) {
     return std::snprintf(text, sizeof(NumberText), "%d", static_cast<int>(value));
 }
 
-void enableLogicOp(GLenum mode) {
-    glEnable(GL_COLOR_LOGIC_OP);
-    glLogicOp(mode);
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // How drawSlotNumber sets the logic operation before each digit position.
@@ -74,13 +69,9 @@ void drawText(void* font, const char* text, int32_t x, int32_t y) {
 
 void drawCaret(int32_t x, int32_t y) {
     if (uiState.slowBlink != 1) return;
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2i(x, y);
-    glVertex2i(x, y + CaretHeight);
-    glVertex2i(x + CaretWidth, y + CaretHeight);
-    glVertex2i(x + CaretWidth, y);
-    glEnd();
+    setWhite();
+    fillRectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + CaretWidth),
+                  static_cast<float>(y + CaretHeight));
 }
 
 void drawSlotNumber(int32_t x, int32_t y, int32_t value, uint8_t selected, uint8_t lowerLine) {
@@ -89,7 +80,7 @@ void drawSlotNumber(int32_t x, int32_t y, int32_t value, uint8_t selected, uint8
     for (int position = 0; position < 4; ++position) {
         switch (slotDigitState(position, value, selected, lowerLine)) {
             case Or: enableLogicOp(GL_OR); break;
-            case Off: glDisable(GL_COLOR_LOGIC_OP); break;
+            case Off: disableLogicOp(); break;
             case Keep: break;
         }
         if (position < length && isDigit(text[position]))
@@ -108,11 +99,31 @@ void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted) 
         if (highlighted == 1)
             enableLogicOp(GL_XOR);
         else
-            glDisable(GL_COLOR_LOGIC_OP);
+            disableLogicOp();
         if (isDigit(text[position]))
             drawImage(x + DigitSpacing * position, y, size, slotDigits.height,
                       healthDigits.frame(text[position] - '0'));
     }
+}
+
+void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
+
+void setGrey() { glColor3f(0.5f, 0.5f, 0.5f); }
+
+void enableLogicOp(GLenum mode) {
+    glLogicOp(mode);
+    glEnable(GL_COLOR_LOGIC_OP);
+}
+
+void disableLogicOp() { glDisable(GL_COLOR_LOGIC_OP); }
+
+void fillRectangle(float left, float bottom, float right, float top) {
+    glBegin(GL_QUADS);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+    glEnd();
 }
 
 int32_t parseDecimal(const char* text) {

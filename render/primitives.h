@@ -2,6 +2,8 @@
 // through. All coordinates are window pixels, origin bottom-left.
 #pragma once
 
+#include <GL/glut.h>
+
 #include <cstdint>
 
 // A picture compiled into the program: RGB bytes, top row first, rows
@@ -42,6 +44,23 @@ void drawSlotNumber(int32_t x, int32_t y, int32_t value, uint8_t selected, uint8
 
 // The health numeral with an empty cell before it.
 void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted);
+
+// The fonts: all ordinary text, and the small "NO ITEM" and "NO WEAPON".
+void* const LargeFont = GLUT_BITMAP_TIMES_ROMAN_24;
+void* const SmallFont = GLUT_BITMAP_TIMES_ROMAN_10;
+
+// Text colours, set before the text: white for what is active, grey for the
+// rest.
+void setWhite();
+void setGrey();
+inline void setTextColour(bool active) { active ? setWhite() : setGrey(); }
+
+// Highlights combine a picture with what lies under it.
+void enableLogicOp(GLenum mode);
+void disableLogicOp();
+
+// One filled quadrilateral in the current colour.
+void fillRectangle(float left, float bottom, float right, float top);
 
 // Base-10 text to a number, as strtol does, saturated to 32 bits.
 int32_t parseDecimal(const char* text);
