@@ -34,7 +34,12 @@ bool convertTo(const SDL_AudioSpec& from, const SDL_AudioSpec& to, SoundClip& cl
 
 }  // namespace
 
-int startSoundSystem() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1; }
+int startSoundSystem() {
+    // SDL would otherwise turn Ctrl+C and kill into quit events that nobody
+    // reads, and the editor could not be stopped from a terminal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1;
+}
 
 bool soundLibraryIsOlder(char* text, std::size_t capacity) {
     SDL_version built;

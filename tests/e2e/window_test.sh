@@ -44,4 +44,13 @@ check "the editor ends cleanly with 0" status_is 0
 check "and saves nothing" same_file "$SCRATCH/closed.dat" "$dir/Profile.dat"
 check "not even a backup" [ ! -e "$dir/Profile.dat.bak" ]
 
+echo "== Ctrl+C in the terminal"
+dir=$(new_game_dir interrupted)
+cp "$dir/Profile.dat" "$SCRATCH/interrupted.dat"
+start_editor "$dir"
+kill -INT "$EDITOR_PID"
+wait_for_exit 5
+check "Ctrl+C stops the editor" [ "$EDITOR_STATUS" = 130 ]
+check "and saves nothing" same_file "$SCRATCH/interrupted.dat" "$dir/Profile.dat"
+
 finish
