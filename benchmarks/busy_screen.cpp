@@ -1,0 +1,86 @@
+#include "benchmarks/busy_screen.h"
+
+#include "app/ui_state.h"
+#include "editors/health_editor.h"
+#include "editors/item_slot.h"
+#include "editors/quit_prompt.h"
+#include "editors/weapon_slot.h"
+#include "profile/field_map.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace busy_screen {
+
+fixtures::Bytes profile() {
+    fixtures::Bytes bytes = fixtures::demoProfile();
+    struct Weapon {
+        int type, level, exp, currentAmmo, maximumAmmo;
+    };
+    // Levels 1 to 3 over five types; every numeral four digits long.
+    const Weapon weapons[WeaponSlotCount] = {
+        {2, 1, 5, 1234, 9999}, {3, 2, 12, 1234, 9999}, {4, 3, 20, 1234, 9999},
+        {5, 2, 9, 1234, 9999}, {9, 3, 40, 1234, 9999},
+    };
+    for (int slot = 0; slot < WeaponSlotCount; ++slot) {
+        const int* field = WeaponSlotFieldMap[slot];
+        const Weapon& w = weapons[slot];
+        bytes[field[WeaponFieldType]] = static_cast<unsigned char>(w.type);
+        bytes[field[WeaponFieldLevel]] = static_cast<unsigned char>(w.level);
+        bytes[field[WeaponFieldExp]] = static_cast<unsigned char>(w.exp);
+        bytes[field[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(w.currentAmmo & 0xFF);
+        bytes[field[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(w.currentAmmo >> 8);
+        bytes[field[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(w.maximumAmmo & 0xFF);
+        bytes[field[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(w.maximumAmmo >> 8);
+    }
+    for (int slot = 0; slot < ItemSlotCount; ++slot)
+        bytes[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(slot + 1);
+    return bytes;
+}
+
+void writeGameDirectory(const std::string& directory) {
+    fixtures::makeGameDirectory(directory);
+    fixtures::writeFile(directory + "/Profile.dat", profile());
+}
+
+void show(bool withDescription) {
+    uiState.focus = FocusWeapons;
+    uiState.selectedWeaponSlot = 0;
+    uiState.selectedItemSlot = 0;
+    uiState.fastBlink = 1;
+    uiState.slowBlink = 1;
+    uiState.altText = 0;
+    uiState.chooserOpen = 0;
+    uiState.saveRequested = 0;  // a frame with this set would write the file
+    healthEditor.step = 0;
+    quitPrompt.choice = ChoiceClosed;
+    for (WeaponSlot& slot : weaponSlots) {
+        slot.menuChoice = MenuClosed;
+        slot.editStep = StepMenu;
+    }
+    for (ItemSlot& slot : itemSlots) slot.choosing = 0;
+    if (!withDescription) {
+        weaponSlots[0].menuChoice = MenuChangeStats;
+        weaponSlots[0].editStep = StepCurrentAmmo;
+    }
+}
+
+}  // namespace busy_screen
+
+ScratchDirectory::ScratchDirectory() {
+    char pattern[] = "/tmp/vellomar-bench-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    char current[PATH_MAX];
+    if (getcwd(current, sizeof current)) previous_ = current;
+    if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) return;
+    const std::string command = "rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) return;
+}
