@@ -3,11 +3,13 @@
 #   ensure-packages.sh build    compiler, CMake and the libraries
 #   ensure-packages.sh headless a virtual X server and the tools to drive it
 #   ensure-packages.sh test     everything the tests use
+#   ensure-packages.sh bench    Google Benchmark, for tools/measure-program.sh
 set -euo pipefail
 
 build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev)
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 test=(googletest libgtest-dev dpkg-dev lintian file)
+bench=(libbenchmark-dev)
 
 wanted=()
 for set in "$@"; do
@@ -15,6 +17,7 @@ for set in "$@"; do
         build) wanted+=("${build[@]}") ;;
         headless) wanted+=("${headless[@]}") ;;
         test) wanted+=("${build[@]}" "${headless[@]}" "${test[@]}") ;;
+        bench) wanted+=("${bench[@]}") ;;
         *) echo "unknown package set: $set" >&2; exit 2 ;;
     esac
 done

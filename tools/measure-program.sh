@@ -40,13 +40,7 @@ STARTS=${STARTS:-5}
 ROUNDS=${ROUNDS:-5}
 CHURN_FAULTS=2000  # minor page faults per second above which the heap is churning
 
-tools/ensure-packages.sh build headless
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libbenchmark-dev >/dev/null
-fi
+tools/ensure-packages.sh build headless bench
 
 echo "Building the Release tree with the benchmarks in build/bench..."
 cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMAR_BENCHMARKS=ON >/dev/null
