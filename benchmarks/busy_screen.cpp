@@ -17,25 +17,12 @@ namespace busy_screen {
 
 fixtures::Bytes profile() {
     fixtures::Bytes bytes = fixtures::demoProfile();
-    struct Weapon {
-        int type, level, exp, currentAmmo, maximumAmmo;
-    };
     // Levels 1 to 3 over five types; every numeral four digits long.
-    const Weapon weapons[WeaponSlotCount] = {
+    const fixtures::Weapon weapons[WeaponSlotCount] = {
         {2, 1, 5, 1234, 9999}, {3, 2, 12, 1234, 9999}, {4, 3, 20, 1234, 9999},
         {5, 2, 9, 1234, 9999}, {9, 3, 40, 1234, 9999},
     };
-    for (int slot = 0; slot < WeaponSlotCount; ++slot) {
-        const int* field = WeaponSlotFieldMap[slot];
-        const Weapon& w = weapons[slot];
-        bytes[field[WeaponFieldType]] = static_cast<unsigned char>(w.type);
-        bytes[field[WeaponFieldLevel]] = static_cast<unsigned char>(w.level);
-        bytes[field[WeaponFieldExp]] = static_cast<unsigned char>(w.exp);
-        bytes[field[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(w.currentAmmo & 0xFF);
-        bytes[field[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(w.currentAmmo >> 8);
-        bytes[field[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(w.maximumAmmo & 0xFF);
-        bytes[field[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(w.maximumAmmo >> 8);
-    }
+    for (int slot = 0; slot < WeaponSlotCount; ++slot) fixtures::putWeapon(bytes.data(), slot, weapons[slot]);
     for (int slot = 0; slot < ItemSlotCount; ++slot)
         bytes[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(slot + 1);
     return bytes;

@@ -40,22 +40,13 @@ int countPixels(int x0, int y0, int x1, int y1, Rgb colour) {
     return count;
 }
 
-struct WeaponRecord {
-    int type, level, exp, currentAmmo, maximumAmmo;
-};
+using WeaponRecord = fixtures::Weapon;
 
 fixtures::Bytes profileWith(std::initializer_list<WeaponRecord> weapons, int itemCount) {
     fixtures::Bytes profile = fixtures::demoProfile();
     for (int slot = 0; slot < WeaponSlotCount; ++slot) {
         const WeaponRecord w = slot < static_cast<int>(weapons.size()) ? weapons.begin()[slot] : WeaponRecord{};
-        const int* f = WeaponSlotFieldMap[slot];
-        profile[f[WeaponFieldType]] = static_cast<unsigned char>(w.type);
-        profile[f[WeaponFieldLevel]] = static_cast<unsigned char>(w.level);
-        profile[f[WeaponFieldExp]] = static_cast<unsigned char>(w.exp);
-        profile[f[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(w.currentAmmo & 0xFF);
-        profile[f[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(w.currentAmmo >> 8);
-        profile[f[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(w.maximumAmmo & 0xFF);
-        profile[f[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(w.maximumAmmo >> 8);
+        fixtures::putWeapon(profile.data(), slot, w);
     }
     for (int slot = 0; slot < ItemSlotCount; ++slot)
         profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(slot < itemCount ? slot + 1 : 0);

@@ -3,6 +3,7 @@
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
+#include "tools/game_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -143,15 +144,8 @@ protected:
     // The slot's bytes hold the record; every other byte is as it was.
     void expectImageHolds(int index, const std::vector<unsigned char>& before) {
         const WeaponSlot& s = weaponSlots[index];
-        const int* f = WeaponSlotFieldMap[index];
         std::vector<unsigned char> expected = before;
-        expected[f[WeaponFieldType]] = static_cast<unsigned char>(s.type);
-        expected[f[WeaponFieldLevel]] = static_cast<unsigned char>(s.level);
-        expected[f[WeaponFieldExp]] = static_cast<unsigned char>(s.exp);
-        expected[f[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(s.maximumAmmo & 0xFF);
-        expected[f[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(s.maximumAmmo >> 8);
-        expected[f[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(s.currentAmmo & 0xFF);
-        expected[f[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(s.currentAmmo >> 8);
+        fixtures::putWeapon(expected.data(), index, {s.type, s.level, s.exp, s.currentAmmo, s.maximumAmmo});
         EXPECT_EQ(std::vector<unsigned char>(ProfileImage, ProfileImage + ProfileImageSize), expected);
     }
 };

@@ -90,6 +90,17 @@ std::string weaponDescription(int type) { return WeaponDescriptions[type]; }
 
 std::string itemDescription(int type, bool second) { return ItemDescriptions[type][second ? 1 : 0]; }
 
+void putWeapon(unsigned char* profile, int slot, const Weapon& weapon) {
+    const int* field = WeaponSlotFieldMap[slot];
+    profile[field[WeaponFieldType]] = static_cast<unsigned char>(weapon.type);
+    profile[field[WeaponFieldLevel]] = static_cast<unsigned char>(weapon.level);
+    profile[field[WeaponFieldExp]] = static_cast<unsigned char>(weapon.exp);
+    profile[field[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(weapon.maximumAmmo & 0xFF);
+    profile[field[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(weapon.maximumAmmo >> 8);
+    profile[field[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(weapon.currentAmmo & 0xFF);
+    profile[field[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(weapon.currentAmmo >> 8);
+}
+
 Bytes demoProfile() {
     Bytes profile(1540);
     // Everything the editor does not touch gets varied, repeatable content.
@@ -108,20 +119,12 @@ Bytes demoProfile() {
     putWord(MaximumHealthLow, MaximumHealthHigh, 50);
     putWord(CurrentHealthLow, CurrentHealthHigh, 38);
 
-    struct Weapon {
-        int type, level, exp, currentAmmo, maximumAmmo;
-    };
     const Weapon weapons[WeaponSlotCount] = {
         {2, 2, 7, 0, 0}, {5, 1, 3, 8, 10}, {3, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
     for (int slot = 0; slot < WeaponSlotCount; ++slot) {
         // Whole 4-byte fields, upper bytes zero, as the game writes them.
         for (int i = 0; i < 20; ++i) profile[56 + 20 * slot + i] = 0;
-        const int* field = WeaponSlotFieldMap[slot];
-        profile[field[WeaponFieldType]] = static_cast<unsigned char>(weapons[slot].type);
-        profile[field[WeaponFieldLevel]] = static_cast<unsigned char>(weapons[slot].level);
-        profile[field[WeaponFieldExp]] = static_cast<unsigned char>(weapons[slot].exp);
-        putWord(field[WeaponFieldMaximumAmmoLow], field[WeaponFieldMaximumAmmoHigh], weapons[slot].maximumAmmo);
-        putWord(field[WeaponFieldCurrentAmmoLow], field[WeaponFieldCurrentAmmoHigh], weapons[slot].currentAmmo);
+        putWeapon(profile.data(), slot, weapons[slot]);
     }
     const int items[] = {1, 2, 7, 14, 21, 35};
     for (int slot = 0; slot < ItemSlotCount; ++slot) {

@@ -10,6 +10,14 @@ namespace fixtures {
 
 using Bytes = std::vector<unsigned char>;
 
+struct Weapon {
+    int type, level, exp, currentAmmo, maximumAmmo;
+};
+
+// Writes one weapon slot's fields (the bytes the editor uses) into a save's
+// bytes; the upper bytes of the game's wider fields are left as they are.
+void putWeapon(unsigned char* profile, int slot, const Weapon& weapon);
+
 // A believable 1540-byte save: some health, three weapons, six items, and
 // varied bytes everywhere else so that a changed byte shows.
 Bytes demoProfile();
