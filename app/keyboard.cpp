@@ -28,6 +28,11 @@ bool isArrow(int key) {
     return key == GLUT_KEY_LEFT || key == GLUT_KEY_UP || key == GLUT_KEY_RIGHT || key == GLUT_KEY_DOWN;
 }
 
+// The first empty weapon slot is selectable, so that a weapon can be put in.
+int32_t lastSelectableWeaponSlot() {
+    return uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : WeaponSlotCount - 1;
+}
+
 // Up and Down stay inside these while they are open.
 bool anEditorIsOpen() {
     return healthEditor.isActive() || selectedWeapon().menuChoice != MenuClosed || quitPrompt.isOpen();
@@ -49,8 +54,7 @@ void leftKey() {
         WeaponSlot& weapon = selectedWeapon();
         if (weapon.menuChoice == MenuClosed) {
             playCue(weaponCue);
-            if (--uiState.selectedWeaponSlot < 0)
-                uiState.selectedWeaponSlot = uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : 4;
+            if (--uiState.selectedWeaponSlot < 0) uiState.selectedWeaponSlot = lastSelectableWeaponSlot();
         } else if (weapon.editStep >= StepChooser) {
             weapon.moveSideways();
         }
@@ -82,10 +86,7 @@ void rightKey() {
         WeaponSlot& weapon = selectedWeapon();
         if (weapon.menuChoice == MenuClosed) {
             playCue(weaponCue);
-            int32_t& slot = uiState.selectedWeaponSlot;
-            ++slot;
-            const int32_t last = uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : 4;
-            if (slot > last) slot = 0;
+            if (++uiState.selectedWeaponSlot > lastSelectableWeaponSlot()) uiState.selectedWeaponSlot = 0;
         } else if (weapon.editStep >= StepChooser) {
             weapon.moveSideways();
         }

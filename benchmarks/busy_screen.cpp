@@ -7,11 +7,6 @@
 #include "editors/weapon_slot.h"
 #include "profile/field_map.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <stdexcept>
 
 namespace busy_screen {
 
@@ -56,18 +51,3 @@ void show(bool withDescription) {
 }
 
 }  // namespace busy_screen
-
-ScratchDirectory::ScratchDirectory() {
-    char pattern[] = "/tmp/vellomar-bench-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    char current[PATH_MAX];
-    if (getcwd(current, sizeof current)) previous_ = current;
-    if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0) return;
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) return;
-}

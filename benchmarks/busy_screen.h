@@ -24,17 +24,3 @@ void show(bool withDescription = false);
 
 }  // namespace busy_screen
 
-// A fresh directory under /tmp made the working directory, removed with
-// everything in it when the object goes.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string previous_;
-};

@@ -14,6 +14,7 @@
 #include "app/window.h"
 #include "benchmarks/alloc_counter.h"
 #include "benchmarks/busy_screen.h"
+#include "tests/support/temp_game_dir.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"
@@ -135,7 +136,7 @@ void BM_BusyFrameWithDescription(benchmark::State& state) {
 // 33 ms timer flips it.
 void BM_StartupScreenFrame(benchmark::State& state) {
     {
-        ScratchDirectory demo;
+        TempGameDir demo;
         fixtures::makeGameDirectory(demo.path());
         uiState = UiState{};
         loadEverything();
@@ -366,7 +367,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ScratchDirectory scratch;
+    TempGameDir scratch;
     busy_screen::writeGameDirectory(scratch.path());
     loadEverything();
     if (!uiState.profileLoaded || !uiState.gameTextFound || uiState.gameTextMismatch) {
