@@ -7,7 +7,6 @@
 #include "editors/weapon_slot.h"
 #include "profile/field_map.h"
 
-
 namespace busy_screen {
 
 fixtures::Bytes profile() {
