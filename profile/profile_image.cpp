@@ -81,11 +81,16 @@ bool replaceFile(const char* target, const struct stat& original, const unsigned
         // Only root can hand the file back to its owner; keeping ours is fine.
     }
     ok = ok && fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temporary, target) == 0;
+    int failure = ok ? 0 : errno;  // the reason of the first step that failed
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && rename(temporary, target) != 0) {
+        ok = false;
+        failure = errno;
+    }
     if (!ok) {
-        const int failure = errno ? errno : savedErrno;
         unlink(temporary);
         errno = failure;
         return false;
