@@ -4,7 +4,6 @@
 
 #include <GL/freeglut.h>
 
-#include <cstdio>
 #include <vector>
 
 std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
@@ -43,18 +42,6 @@ bool anyPixelDiffers(int x0, int y0, int x1, int y1, Rgb colour) {
     for (std::size_t i = 0; i < rgb.size(); i += 3)
         if (Rgb{rgb[i], rgb[i + 1], rgb[i + 2]} != colour) return true;
     return false;
-}
-
-void saveScreenshot(const char* path) {
-    std::vector<unsigned char> rgb(WindowWidth * WindowHeight * 3);
-    glReadPixels(0, 0, WindowWidth, WindowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    char command[512];
-    std::snprintf(command, sizeof command, "convert -size %dx%d -depth 8 rgb:- -flip PNG24:'%s'", WindowWidth,
-                  WindowHeight, path);
-    if (std::FILE* pipe = popen(command, "w")) {
-        std::fwrite(rgb.data(), 1, rgb.size(), pipe);
-        pclose(pipe);
-    }
 }
 
 Region capture(int x, int y, int width, int height) {

@@ -34,9 +34,6 @@ Rgb pixelAt(int x, int y);
 // True when any pixel in [x0, x1) x [y0, y1) differs from `colour`.
 bool anyPixelDiffers(int x0, int y0, int x1, int y1, Rgb colour);
 
-// Writes the back buffer to a PNG for looking at (needs ImageMagick).
-void saveScreenshot(const char* path);
-
 // The pixels of a screen rectangle, bottom row first.
 struct Region {
     int x, y, width, height;
