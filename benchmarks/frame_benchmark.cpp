@@ -14,7 +14,7 @@
 #include "app/window.h"
 #include "benchmarks/alloc_counter.h"
 #include "benchmarks/busy_screen.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"

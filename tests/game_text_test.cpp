@@ -2,7 +2,7 @@
 #include "editors/item_types.h"
 #include "editors/weapon_types.h"
 #include "profile/game_text.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
 #include "editors/weapon_slot.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/ui_state.h"
 #include "profile/profile_image.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
 #include "tests/support/gl_test_window.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>

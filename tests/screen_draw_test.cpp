@@ -10,7 +10,7 @@
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>

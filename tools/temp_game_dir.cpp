@@ -1,4 +1,4 @@
-#include "tests/support/temp_game_dir.h"
+#include "tools/temp_game_dir.h"
 
 #include "app/startup.h"
 #include "app/ui_state.h"
