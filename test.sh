@@ -12,15 +12,48 @@ source tools/x11-driver.sh
 start_virtual_display
 export SDL_AUDIODRIVER=dummy
 
+configure() {
+    local build=$1
+    shift
+    cmake -S . -B "$build" -DVELLOMAR_WERROR=ON "$@" >/dev/null
+}
+
+# Many tests wait for the editor's message boxes. When none can open (the X
+# core fonts SDL draws them with are missing), say so now, not after twenty
+# time-outs.
+check_message_boxes() {
+    local build=$1 caption="Vellomar message box check" box="" tries=0
+    cmake --build "$build" --target message_box_check >/dev/null
+    "$build/message_box_check" >/dev/null 2>"$build/message_box_check.err" &
+    local pid=$!
+    while [ -z "$box" ] && [ "$tries" -lt 100 ] && kill -0 "$pid" 2>/dev/null; do
+        box=$(find_message_box "$caption")
+        [ -n "$box" ] || sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ -z "$box" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "No message box could be opened under the virtual X server, so the tests cannot see the" >&2
+        echo "editor's messages. SDL said: $(tail -n 1 "$build/message_box_check.err")" >&2
+        echo "Its boxes need the X core fonts: tools/ensure-packages.sh test installs xfonts-base." >&2
+        exit 1
+    fi
+    xdotool key --window "$box" Return 2>/dev/null || true
+    wait "$pid"
+    echo "Message boxes open under the virtual X server."
+}
+
 status=0
 run_suite() {
     local build=$1
-    shift
     echo "== $build"
-    cmake -S . -B "$build" -DVELLOMAR_WERROR=ON "$@" >/dev/null
     cmake --build "$build" -j "$(nproc)"
     ctest --test-dir "$build" --output-on-failure -j 2 || status=1
 }
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_SANITIZE=ON
+configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+check_message_boxes build/test
+run_suite build/test
+configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_SANITIZE=ON
+run_suite build/sanitize
 exit $status

@@ -2,11 +2,88 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
-void showMessageBox(const char* caption, const char* text) {
+namespace {
+
+constexpr std::size_t KeptAtStart = 24;
+const char Ellipsis[] = "...";
+constexpr std::size_t KeptAtEnd = BoxLineLimit - KeptAtStart - (sizeof Ellipsis - 1);
+
+// Room for a message naming two paths of the longest length.
+constexpr std::size_t TextCapacity = 3 * PATH_MAX;
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Appends `length` bytes to `out` as far as `capacity` allows.
+void append(char* out, std::size_t& used, std::size_t capacity, const char* bytes, std::size_t length) {
+    if (used + length >= capacity) length = capacity - 1 - used;
+    std::memcpy(out + used, bytes, length);
+    used += length;
+}
+
+void logMessage(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
+}
+
+void logNoBox() {
+    std::fprintf(stderr, "(no message box could be shown: %s)\n", SDL_GetError());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
+    if (capacity == 0) return;
+    std::size_t used = 0;
+    for (const char* line = text; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        if (length <= BoxLineLimit) {
+            append(boxText, used, capacity, line, length);
+        } else {
+            // Cut between whole UTF-8 characters.
+            std::size_t head = KeptAtStart;
+            while (head > 0 && isContinuationByte(line[head])) --head;
+            std::size_t tail = length - KeptAtEnd;
+            while (tail < length && isContinuationByte(line[tail])) ++tail;
+            append(boxText, used, capacity, line, head);
+            append(boxText, used, capacity, Ellipsis, sizeof Ellipsis - 1);
+            append(boxText, used, capacity, line + tail, length - tail);
+        }
+        if (!end) break;
+        append(boxText, used, capacity, "\n", 1);
+        line = end + 1;
+    }
+    boxText[used] = '\0';
+}
+
+bool showMessageBox(const char* caption, const char* text) {
+    logMessage(caption, text);
+    static char boxText[TextCapacity];
+    shortenForBox(text, boxText, sizeof boxText);
     // Needs no SDL initialisation; fails at once when there is no display.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
+    logNoBox();
+    return false;
+}
+
+BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel) {
+    logMessage(caption, text);
+    static char boxText[TextCapacity];
+    shortenForBox(text, boxText, sizeof boxText);
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerConfirm, confirmLabel},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerCancel, "Cancel"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, boxText, 2, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        logNoBox();
+        return AnswerNoBox;
+    }
+    return pressed == AnswerConfirm ? AnswerConfirm : AnswerCancel;
 }

@@ -1,7 +1,29 @@
-// The host's modal message window.
+// The host's modal message windows.
 //
-// Every message also goes to stderr, so that it is seen when no box can be
-// shown (no display) and it stays in a terminal's scroll-back.
+// Every message also goes to stderr, whole, so that it is seen when no box
+// can be shown (no display, no fonts for the box) and it stays in a
+// terminal's scroll-back. In the box itself a line too long to fit on a
+// screen, such as a deeply nested path, is shortened in its middle.
 #pragma once
 
-void showMessageBox(const char* caption, const char* text);
+#include <cstddef>
+
+// A box with the warning icon and one OK button. Returns false when no box
+// could be shown; the caller goes on as if the player had dismissed it.
+bool showMessageBox(const char* caption, const char* text);
+
+enum BoxAnswer {
+    AnswerConfirm,  // the button named by the caller, or Return
+    AnswerCancel,   // "Cancel", Escape, or the box closed
+    AnswerNoBox,    // no box could be shown
+};
+
+// A box with two buttons, `confirmLabel` and "Cancel".
+BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel);
+
+// The longest line a box shows whole, in bytes.
+constexpr std::size_t BoxLineLimit = 80;
+
+// Copies `text` into `boxText`, shortening every line longer than
+// BoxLineLimit to its start, "...", and its end.
+void shortenForBox(const char* text, char* boxText, std::size_t capacity);

@@ -57,5 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries come from shlibdeps. The message boxes are drawn with the X
+# core fonts; Debian has font packages recommended, never depended on, and
+# apt installs what is recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 
 include(CPack)

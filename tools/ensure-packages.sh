@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vellomar needs that are not installed yet.
-#   ensure-packages.sh build    compiler, CMake and the libraries
+#   ensure-packages.sh build    compiler, CMake, the libraries and what the
+#                               editor needs to run
 #   ensure-packages.sh headless a virtual X server and the tools to drive it
 #   ensure-packages.sh test     everything the tests use
 #   ensure-packages.sh bench    Google Benchmark, for tools/measure-program.sh
 set -euo pipefail
 
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev)
+# SDL draws its message boxes with the X server's core fonts; without them no
+# box opens and the player never sees why the editor stopped.
+runtime=(xfonts-base)
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 test=(googletest libgtest-dev dpkg-dev lintian file)
 bench=(libbenchmark-dev)
