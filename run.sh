@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Builds Vellomar and starts it in GAME_DIR, or in a demo game directory.
 #   ./run.sh [GAME_DIR]
-# Without a display it shows a scripted edit in a virtual X server instead.
+# Without a display it shows a scripted edit in a virtual X server instead,
+# on a scratch copy of the game directory.
 set -euo pipefail
+game_dir=""
+if [ $# -gt 0 ]; then
+    [ -d "$1" ] || { echo "run.sh: $1 is not a folder" >&2; exit 2; }
+    game_dir=$(realpath "$1")  # before the cd below, so a relative path works
+fi
 cd "$(dirname "$0")"
 root=$(pwd)
 
@@ -14,7 +20,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 echo "Built build/vellomar"
 
-game_dir=${1:-}
 if [ -z "$game_dir" ]; then
     game_dir=build/demo-game
     rm -rf "$game_dir"
@@ -26,5 +31,5 @@ if [ -n "${DISPLAY:-}" ]; then
     cd "$game_dir"
     exec "$root/build/vellomar"
 fi
-echo "No display: running the editor in a virtual X server instead."
-tools/headless-demo.sh build/vellomar "$game_dir" build/screenshot.png
+echo "No display: running a scripted edit in a virtual X server instead."
+exec tools/headless-demo.sh build/vellomar "$game_dir" build/screenshot.png

@@ -49,14 +49,14 @@ cmake --build "$bench" -j "$(nproc)" >/dev/null
 source tools/x11-driver.sh
 work=$(mktemp -d /tmp/vellomar-measure-XXXXXX)
 started=()
+# Every program the script started dies with it, also on failure and Ctrl+C.
 cleanup() {
     local pid
     for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    stop_everything
     rm -rf "$work"
 }
+at_exit cleanup
 start_virtual_display
-trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy
 
 "$bench/make_game_dir" "$work/demo" >/dev/null

@@ -10,12 +10,30 @@
 #   dismiss_message_box CAPTION   waits for the box, presses Return on it
 #   take_screenshot FILE          the editor's window as a PNG
 #   stop_everything               ends the editor and the X server
+#   at_exit COMMAND               runs COMMAND when the script ends, also on
+#                                 failure and on Ctrl+C, kill or hang-up
 
 EDITOR_PID=""
 EDITOR_WINDOW=""
 EDITOR_STATUS=""
 XVFB_PID=""
 KEY_DELAY_MS=${KEY_DELAY_MS:-60}
+EXIT_COMMANDS=()
+
+run_exit_commands() {
+    local command
+    for command in "${EXIT_COMMANDS[@]}"; do eval "$command" || true; done
+    EXIT_COMMANDS=()
+}
+
+at_exit() {
+    EXIT_COMMANDS+=("$1")
+    trap run_exit_commands EXIT
+    # Leaving through exit runs the EXIT trap, whatever ended the script.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+}
 
 start_virtual_display() {
     local fifo
@@ -27,7 +45,7 @@ start_virtual_display() {
     read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
     rm -f "$fifo"
     export DISPLAY=":$number"
-    trap stop_everything EXIT
+    at_exit stop_everything
 }
 
 start_editor() {
@@ -85,9 +103,16 @@ take_screenshot() {
     xwd -silent -id "$EDITOR_WINDOW" | convert xwd:- "PNG24:$1"
 }
 
+# Safe to call more than once, and after the editor has ended by itself.
 stop_everything() {
-    [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    if [ -n "$EDITOR_PID" ]; then
+        kill "$EDITOR_PID" 2>/dev/null || true
+        wait "$EDITOR_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
     return 0
 }

@@ -6,11 +6,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x11-driver.sh"
 
 FAILURES=0
 SCRATCH=$(mktemp -d /tmp/vellomar-e2e-XXXXXX)
+# Removed however the test ends; VELLOMAR_KEEP_SCRATCH=1 keeps it to look into.
 cleanup_scratch() {
     stop_everything
+    if [ "${VELLOMAR_KEEP_SCRATCH:-0}" = 1 ]; then
+        echo "scratch kept in $SCRATCH" >&2
+        return 0
+    fi
+    grep -F " $SCRATCH/" /proc/mounts | awk '{print $2}' | while read -r mounted; do umount "$mounted"; done
     chmod -R u+rwx "$SCRATCH" 2>/dev/null
     rm -rf "$SCRATCH"
 }
+at_exit cleanup_scratch
 
 check() {
     local message=$1
@@ -79,10 +86,8 @@ expect_refusal() {
 finish() {
     if [ "$FAILURES" -eq 0 ]; then
         echo "all checks passed"
-        cleanup_scratch
         exit 0
     fi
-    echo "$FAILURES check(s) failed; scratch kept in $SCRATCH" >&2
-    stop_everything
+    echo "$FAILURES check(s) failed (VELLOMAR_KEEP_SCRATCH=1 keeps the scratch folder)" >&2
     exit 1
 }
