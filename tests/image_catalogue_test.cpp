@@ -63,4 +63,44 @@ TEST(ImageCatalogue, IconTablesAreFilledFromTheSheets) {
     EXPECT_EQ(framesUsed.size(), 39u) << "every item frame is used exactly once";
 }
 
+TEST(ImageCatalogue, EveryIconRowTakesItsListedFrame) {
+    assembleWeaponIcons();
+    assembleItemIcons();
+
+    struct WeaponFrame {
+        int frame, row;
+    };
+    const WeaponFrame weaponFrames[] = {{0, 1}, {1, 2}, {2, 3},  {3, 4},  {4, 5},
+                                        {5, 7}, {6, 9}, {7, 10}, {8, 12}, {9, 13}};
+    for (const WeaponFrame& w : weaponFrames)
+        EXPECT_EQ(std::memcmp(WeaponTypeTable[w.row].icon, weaponIconSheet.frame(w.frame), WeaponIconBytes), 0)
+            << "weapon row " << w.row << " takes frame " << w.frame;
+
+    struct ItemFrame {
+        int row, frame;
+    };
+    const ItemFrame itemFrames[] = {
+        {1, 3},   {2, 25},  {3, 33},  {4, 23},  {5, 15},  {6, 8},   {7, 18},  {8, 20},  {9, 32},  {10, 17},
+        {11, 16}, {12, 9},  {13, 4},  {14, 14}, {15, 30}, {16, 13}, {17, 11}, {18, 5},  {19, 2},  {20, 37},
+        {21, 0},  {22, 28}, {23, 6},  {24, 27}, {25, 36}, {26, 21}, {27, 12}, {28, 7},  {29, 35}, {30, 31},
+        {31, 10}, {32, 24}, {33, 34}, {34, 26}, {35, 29}, {36, 1},  {37, 22}, {38, 38}, {39, 19},
+    };
+    for (const ItemFrame& i : itemFrames)
+        EXPECT_EQ(std::memcmp(ItemTypeTable[i.row].icon, itemIconSheet.frame(i.frame), ItemIconBytes), 0)
+            << "item row " << i.row << " takes frame " << i.frame;
+}
+
+TEST(ImageCatalogue, SidePiecesRepeatEveryEightRows) {
+    struct Piece {
+        const char* name;
+        const PixelImage& image;
+    };
+    for (const Piece& p : {Piece{"frameLeft", frameLeft}, Piece{"frameRight", frameRight}}) {
+        const int rowBytes = p.image.width * 3;
+        for (int row = 0; row + 8 < p.image.height; ++row)
+            EXPECT_EQ(std::memcmp(p.image.pixels + row * rowBytes, p.image.pixels + (row + 8) * rowBytes, rowBytes), 0)
+                << p.name << " rows " << row << " and " << row + 8;
+    }
+}
+
 }  // namespace

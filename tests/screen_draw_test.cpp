@@ -104,6 +104,82 @@ TEST_F(Screen, PanelsCoverTheirRectanglesWithTheLineInTheOuterBand) {
     EXPECT_FALSE(anyPixelDiffers(76, 132, 564, 159, Background)) << "the panels do not touch";
 }
 
+// Passes when every row of the side pieces' columns, from y `bottom` up to
+// y `top`, repeats 16 screen rows (8 stored rows) higher.
+testing::AssertionResult sideTeethRepeat(int bottom, int top) {
+    const Region sides = capture(76, bottom, 488, top - bottom);
+    const auto pixel = [&](int x, int y) {
+        const std::size_t i = static_cast<std::size_t>(((y - bottom) * 488 + (x - 76)) * 3);
+        return Rgb{sides.rgb[i], sides.rgb[i + 1], sides.rgb[i + 2]};
+    };
+    for (int y = bottom; y + 16 < top; ++y)
+        for (int x : {76, 78, 80, 82, 84, 86, 88, 90, 556, 558, 560, 562})
+            if (pixel(x, y) != pixel(x, y + 16))
+                return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << pixel(x, y) << " but (" << x
+                                                   << ", " << y + 16 << ") is " << pixel(x, y + 16);
+    return testing::AssertionSuccess();
+}
+
+TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
+    startEditorOn(fixtures::demoProfile());
+    clearScreen();
+    drawUpperPanel(76, 464);
+    drawLowerPanel(76, 132);
+    const Region drawn = capture(0, 0, 640, 480);
+
+    struct Piece {
+        const PixelImage& image;
+        int x, y, width, height;
+    };
+    const Piece pieces[] = {
+        // Upper panel at (76, 464).
+        {frameTopLeft, 76, 451, 8, 12},
+        {frameTop, 92, 451, 232, 12},
+        {frameTopRight, 556, 451, 4, 12},
+        {frameLeft, 76, 415, 8, 24},
+        {frameRight, 556, 415, 4, 24},
+        {frameLeft, 76, 367, 8, 24},
+        {frameRight, 556, 367, 4, 24},
+        {frameLeft, 76, 319, 8, 24},
+        {frameRight, 556, 319, 4, 24},
+        {frameLeft, 76, 271, 8, 24},
+        {frameRight, 556, 271, 4, 24},
+        {frameLeft, 76, 223, 8, 24},
+        {frameRight, 556, 223, 4, 24},
+        {frameLeft, 76, 191, 8, 8},
+        {frameRight, 556, 191, 4, 8},
+        {frameBottomLeft, 76, 171, 8, 12},
+        {frameBottom, 92, 171, 232, 12},
+        {frameBottomRight, 556, 171, 4, 12},
+        // Lower panel at (76, 132).
+        {frameTopLeft, 76, 119, 8, 12},
+        {frameTop, 92, 119, 232, 12},
+        {frameTopRight, 556, 119, 4, 12},
+        {frameLeft, 76, 83, 8, 24},
+        {frameRight, 556, 83, 4, 24},
+        {frameLeft, 76, 43, 8, 16},
+        {frameRight, 556, 43, 4, 16},
+        {frameBottomLeft, 76, 15, 8, 12},
+        {frameBottom, 92, 15, 232, 12},
+        {frameBottomRight, 556, 15, 4, 12},
+    };
+    clearScreen();
+    for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
+    glColor3ub(25, 33, 66);
+    glRecti(86, 168, 556, 454);
+    glRecti(86, 20, 556, 122);
+    drawImage(98, 437, 64, 8, armsBanner.pixels);
+    drawImage(98, 335, 64, 8, itemBanner.pixels);
+    EXPECT_PIXELS(drawn, capture(0, 0, 640, 480));
+
+    // Between the corners every side column keeps the 8-row teeth pattern.
+    clearScreen();
+    drawUpperPanel(76, 464);
+    drawLowerPanel(76, 132);
+    EXPECT_TRUE(sideTeethRepeat(183, 439)) << "upper panel";
+    EXPECT_TRUE(sideTeethRepeat(27, 107)) << "lower panel";
+}
+
 TEST_F(Screen, BannersHideWhileAChooserIsOpen) {
     startEditorOn(fixtures::demoProfile());
     const auto bannerArea = [](int y) { return capture(98, y - 8, 128, 16); };
@@ -258,33 +334,33 @@ TEST_F(Screen, StatsFormCaretAndChooserTitle) {
               }));
 }
 
+// Item tile anchors: six columns 64 apart from x 96, four rows 32 apart
+// down from y 311.
+int itemX(int slot) { return 96 + 64 * (slot % 6); }
+int itemY(int slot) { return 311 - 32 * (slot / 6); }
+
 TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
     start(profileWith({}, 24));
     uiState.focus = FocusItems;
     uiState.fastBlink = 1;
     uiState.selectedItemSlot = 7;
+    fillScreen(PanelBlue);
     drawItemPass();
     EXPECT_EQ(uiState.itemSlotCount, 24);
-    std::vector<Region> tiles;
-    for (int slot = 0; slot < ItemSlotCount; ++slot)
-        tiles.push_back(capture(ItemSlotPositions[slot][0], ItemSlotPositions[slot][1] - 16, 64, 32));
-    for (int slot = 0; slot < ItemSlotCount; ++slot) {
-        SCOPED_TRACE(slot);
-        const int x = ItemSlotPositions[slot][0], y = ItemSlotPositions[slot][1];
-        const Region expected = reference(x, y - 16, 64, 32, [&] {
-            if (slot == 7) {
-                drawImage(x, y, itemCursorBright);
-                glLogicOp(GL_OR);
-                glEnable(GL_COLOR_LOGIC_OP);
-            }
-            drawImage(x, y, 32, 16, ItemTypeTable[slot + 1].icon);
-        });
-        EXPECT_PIXELS(tiles[slot], expected);
-    }
-    EXPECT_EQ(ItemSlotPositions[0][0], 96);
-    EXPECT_EQ(ItemSlotPositions[23][0] + 64, 480);
-    EXPECT_EQ(ItemSlotPositions[23][1] - 16, 199);
-    EXPECT_EQ(ItemSlotPositions[0][1] + 16, 327);
+    // The whole block from x 96 to 480 and y 199 to 327, with a margin.
+    const Region grid = capture(90, 190, 400, 145);
+    EXPECT_PIXELS(grid, reference(90, 190, 400, 145, [] {
+                      for (int slot = 0; slot < ItemSlotCount; ++slot) {
+                          const int x = itemX(slot), y = itemY(slot);
+                          if (slot == 7) {
+                              drawImage(x, y, itemCursorBright);
+                              glLogicOp(GL_OR);
+                              glEnable(GL_COLOR_LOGIC_OP);
+                          }
+                          drawImage(x, y, 32, 16, ItemTypeTable[slot + 1].icon);
+                          glDisable(GL_COLOR_LOGIC_OP);
+                      }
+                  }));
 }
 
 TEST_F(Screen, ItemCursorFlashesOnlyWithTheFocusOnTheItems) {
@@ -309,8 +385,7 @@ TEST_F(Screen, ItemCursorFlashesOnlyWithTheFocusOnTheItems) {
 
 TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
     const auto tileIsBlank = [](int slot) {
-        const int x = ItemSlotPositions[slot][0], y = ItemSlotPositions[slot][1];
-        return !anyPixelDiffers(x, y - 16, x + 64, y + 16, PanelBlue);
+        return !anyPixelDiffers(itemX(slot), itemY(slot) - 16, itemX(slot) + 64, itemY(slot) + 16, PanelBlue);
     };
     uiState.selectedItemSlot = 0;
     start(profileWith({}, 0));

@@ -1,0 +1,391 @@
+// The forms and labels drawn in a real window and read back: the quit
+// prompt, the About and EXIT labels, the weapon menu, chooser and stats
+// form, the item tile with its description, and the item chooser. Every
+// expected picture is put together here from the places, colours and texts
+// the editor is meant to use, with plain GLUT calls for the words.
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/ui_state.h"
+#include "editors/item_slot.h"
+#include "editors/item_types.h"
+#include "editors/quit_prompt.h"
+#include "editors/weapon_slot.h"
+#include "render/image_catalogue.h"
+#include "render/primitives.h"
+#include "tests/support/gl_test_window.h"
+#include "tools/temp_game_dir.h"
+
+namespace {
+
+enum Shade { Grey, White };
+
+// Words as plain GLUT calls draw them: the colour first, then the raster
+// position; a CR or LF starts a line 16 pixels lower and still goes to the
+// font.
+void plainText(void* font, const std::string& text, int x, int y, Shade shade) {
+    const float level = shade == White ? 1.0f : 0.5f;
+    glColor3f(level, level, level);
+    glRasterPos2i(x, y);
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            y -= 16;
+            glRasterPos2i(x, y);
+        }
+        glutBitmapCharacter(font, c);
+    }
+}
+
+struct Text {
+    std::string text;
+    int x, y;
+    Shade shade;
+};
+
+void largeTexts(const std::vector<Text>& texts) {
+    for (const Text& t : texts) plainText(GLUT_BITMAP_TIMES_ROMAN_24, t.text, t.x, t.y, t.shade);
+}
+
+void smallText(const char* text, int x, int y) { plainText(GLUT_BITMAP_TIMES_ROMAN_10, text, x, y, White); }
+
+void orImage(int x, int y, const PixelImage& image) {
+    glLogicOp(GL_OR);
+    glEnable(GL_COLOR_LOGIC_OP);
+    drawImage(x, y, image);
+    glDisable(GL_COLOR_LOGIC_OP);
+}
+
+// Screen areas compared whole, so that nothing stray goes unnoticed.
+struct Area {
+    int x, y, width, height;
+};
+constexpr Area WholeScreen{0, 0, 640, 480};
+constexpr Area BelowUpperPanel{0, 0, 640, 132};  // the lower panel, "About" and "EXIT"
+constexpr Area AboveLowerPanel{0, 132, 640, 348};
+constexpr Area Labels{0, 0, 76, 132};               // left of the lower panel
+constexpr Area LowerPanelInside{86, 20, 470, 102};  // inside the lower panel's orange line
+
+Region grab(const Area& a) { return capture(a.x, a.y, a.width, a.height); }
+
+class Forms : public testing::Test {
+protected:
+    void SetUp() override {
+        openTestWindow();
+        startEditorOn(fixtures::demoProfile());
+    }
+
+    // What `draw` puts into an area over the given ground.
+    template <typename Draw>
+    Region expected(const Area& area, Rgb ground, Draw draw) {
+        fillScreen(ground);
+        draw();
+        glDisable(GL_COLOR_LOGIC_OP);
+        return grab(area);
+    }
+
+    TempGameDir dir_;
+};
+
+TEST_F(Forms, QuitPromptAsksAndLightsTheSelectedChoice) {
+    struct Case {
+        int choice;
+        Shade save, dontSave, cancel;
+    };
+    const Case cases[] = {{1, White, Grey, Grey}, {2, Grey, White, Grey}, {3, Grey, Grey, White}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        quitPrompt.choice = c.choice;
+        fillScreen(PanelBlue);
+        quitPrompt.draw();
+        const Region drawn = grab(WholeScreen);
+        EXPECT_PIXELS(drawn, expected(WholeScreen, PanelBlue, [&] {
+                          largeTexts({{"Save Changes Before Quitting?", 98, 95, White},
+                                      {"Save", 98, 40, c.save},
+                                      {"Don't Save", 225, 40, c.dontSave},
+                                      {"Cancel", 400, 40, c.cancel}});
+                      }));
+    }
+}
+
+TEST_F(Forms, AboutAndExitFollowTheFocusTheBlinkAndThePrompt) {
+    struct Case {
+        const char* name;
+        int focus;
+        uint8_t fastBlink;
+        int promptChoice;
+        Shade about, exit;
+    };
+    const Case cases[] = {
+        {"focus elsewhere", FocusHealth, 1, 0, Grey, Grey},
+        {"about, blink on", FocusAbout, 1, 0, White, Grey},
+        {"about, blink off", FocusAbout, 0, 0, Grey, Grey},
+        {"exit, blink on", FocusExit, 1, 0, Grey, White},
+        {"exit, blink off", FocusExit, 0, 0, Grey, Grey},
+        {"exit with the prompt open, blink off", FocusExit, 0, ChoiceSave, Grey, White},
+        {"prompt open, focus elsewhere", FocusHealth, 0, ChoiceSave, Grey, Grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEditorOn(fixtures::demoProfile());
+        uiState.focus = c.focus;
+        uiState.fastBlink = c.fastBlink;
+        quitPrompt.choice = c.promptChoice;
+        clearScreen();
+        // Mesa's software renderer keeps the back buffer through the swap
+        // that ends the frame, so the frame can be read back afterwards.
+        drawFrame();
+        const Region labels = grab(Labels);
+        const Region panel = grab(LowerPanelInside);
+
+        EXPECT_PIXELS(labels, expected(Labels, Background, [&] {
+                          largeTexts({{"About", 10, 62, c.about}, {"EXIT", 10, 30, c.exit}});
+                      }));
+        EXPECT_PIXELS(panel, expected(LowerPanelInside, PanelBlue, [&] {
+                          if (c.focus == FocusAbout)
+                              largeTexts({{"Vellomar 1.21", 98, 95, White},
+                                          {"by Brannock", 98, 71, White},
+                                          {"Coded in C++ using the OpenGL, GLUT", 98, 47, White},
+                                          {"and FMOD libraries.", 98, 23, White}});
+                          if (c.promptChoice != 0)
+                              largeTexts({{"Save Changes Before Quitting?", 98, 95, White},
+                                          {"Save", 98, 40, White},
+                                          {"Don't Save", 225, 40, Grey},
+                                          {"Cancel", 400, 40, Grey}});
+                      }));
+    }
+}
+
+TEST_F(Forms, WeaponMenuLightsTheHighlightedEntryUntilTheChooserOpens) {
+    struct Case {
+        int menuChoice, editStep;
+        Shade changeWeapon, changeStats, ok;
+    };
+    const Case cases[] = {
+        {MenuChangeWeapon, StepMenu, White, Grey, Grey},
+        {MenuChangeStats, StepMenu, Grey, White, Grey},
+        {MenuOk, StepMenu, Grey, Grey, White},
+        {MenuChangeWeapon, StepChooser, Grey, Grey, Grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.menuChoice << ", step " << c.editStep);
+        WeaponSlot& slot = weaponSlots[0];
+        slot.menuChoice = c.menuChoice;
+        slot.editStep = c.editStep;
+        fillScreen(PanelBlue);
+        slot.drawEditForm();
+        const Region drawn = grab(BelowUpperPanel);
+        EXPECT_PIXELS(drawn, expected(BelowUpperPanel, PanelBlue, [&] {
+                          largeTexts({{"Change Weapon", 90, 98, c.changeWeapon},
+                                      {"Change Stats", 90, 74, c.changeStats},
+                                      {"OK", 320, 26, c.ok}});
+                      }));
+    }
+}
+
+TEST_F(Forms, WeaponChooserListsTheTypesWithTheCurrentOneWhite) {
+    // In list order: the type, its name, its frame of weaponIconSheet (-1 for
+    // none) and where the icon and the name stand.
+    struct Entry {
+        int type;
+        const char* name;
+        int iconFrame;
+        int iconX, iconY, nameX, nameY;
+    };
+    const Entry entries[] = {
+        {0, "No Weapon", -1, 0, 0, 126, 410},         {1, "Snake", 0, 94, 384, 126, 378},
+        {2, "Polar Star", 1, 94, 352, 126, 346},      {3, "Fireball", 2, 94, 320, 126, 314},
+        {4, "Machine Gun", 3, 94, 288, 126, 282},     {5, "Missile Launcher", 4, 94, 256, 126, 250},
+        {7, "Bubbler", 5, 94, 224, 126, 218},         {9, "Blade", 6, 94, 192, 126, 186},
+        {10, "Super Missile", 7, 350, 416, 382, 410}, {12, "Nemesis", 8, 350, 384, 382, 378},
+        {13, "Spur", 9, 350, 352, 382, 346},
+    };
+    struct Case {
+        int slot, type;
+        const char* title;
+    };
+    const Case cases[] = {
+        {0, 0, "-- Weapon Slot 1 --"},
+        {2, 5, "-- Weapon Slot 3 --"},
+        {4, 12, "-- Weapon Slot 5 --"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        uiState.selectedWeaponSlot = c.slot;
+        WeaponSlot& slot = weaponSlots[c.slot];
+        slot.menuChoice = MenuChangeWeapon;
+        slot.editStep = StepChooser;
+        slot.type = c.type;
+        fillScreen(PanelBlue);
+        slot.drawEditForm();
+        const Region drawn = grab(AboveLowerPanel);
+        EXPECT_PIXELS(drawn, expected(AboveLowerPanel, PanelBlue, [&] {
+                          largeTexts({{c.title, 94, 434, White}});
+                          for (const Entry& e : entries) {
+                              if (e.iconFrame >= 0)
+                                  drawImage(e.iconX, e.iconY, 16, 16, weaponIconSheet.frame(e.iconFrame));
+                              largeTexts({{e.name, e.nameX, e.nameY, e.type == c.type ? White : Grey}});
+                          }
+                      }));
+    }
+}
+
+TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
+    struct Row {
+        const char* label;
+        int labelX, y, valueX;
+    };
+    const Row rows[] = {
+        {"Lv:", 200, 98, 250}, {"Exp:", 400, 98, 465}, {"Current Ammo:", 119, 74, 290}, {"Maximum Ammo:", 90, 50, 290}};
+    constexpr int OkRow = 4;
+    struct Values {
+        int level, exp, currentAmmo, maximumAmmo;
+    };
+    struct Caret {
+        bool shown;
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        int editStep;
+        Values values;
+        const char* shown[4];  // the value text of each row, "" for none
+        int whiteRow;
+        Caret caret;
+    };
+    const Case cases[] = {
+        {"current ammo edited", StepCurrentAmmo, {2, 15, 123, 200}, {"2", "15", "123", "200"}, 2, {true, 326, 74}},
+        {"experience edited", StepExp, {3, 42, 5, 9999}, {"3", "42", "5", "9999"}, 1, {true, 489, 98}},
+        {"infinite edited: no caret", StepMaximumAmmo, {1, 0, 0, 0}, {"1", "0", "0", "Infinite"}, 3, {false, 0, 0}},
+        {"empty level field edited", StepLevel, {0, 7, 0, 0}, {"", "7", "0", "Infinite"}, 0, {true, 250, 98}},
+        {"OK highlighted", StepOk, {2, 15, 123, 200}, {"2", "15", "123", "200"}, OkRow, {false, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeaponSlot& slot = weaponSlots[0];
+        slot.menuChoice = MenuChangeStats;
+        slot.editStep = c.editStep;
+        slot.level = c.values.level;
+        slot.exp = c.values.exp;
+        slot.currentAmmo = c.values.currentAmmo;
+        slot.maximumAmmo = c.values.maximumAmmo;
+        uiState.slowBlink = 1;
+        fillScreen(PanelBlue);
+        slot.drawEditForm();
+        const Region drawn = grab(BelowUpperPanel);
+        EXPECT_PIXELS(drawn, expected(BelowUpperPanel, PanelBlue, [&] {
+                          if (c.caret.shown) {
+                              glColor3f(1, 1, 1);
+                              glRecti(c.caret.x, c.caret.y, c.caret.x + 10, c.caret.y + 18);
+                          }
+                          for (int r = 0; r < 4; ++r) {
+                              const Shade shade = r == c.whiteRow ? White : Grey;
+                              largeTexts({{rows[r].label, rows[r].labelX, rows[r].y, shade},
+                                          {c.shown[r], rows[r].valueX, rows[r].y, shade}});
+                          }
+                          largeTexts({{"OK", 320, 26, c.whiteRow == OkRow ? White : Grey}});
+                      }));
+    }
+}
+
+TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
+    // Slot 9 is row 1, column 3 of the grid: anchor (288, 279). Type 10
+    // takes frame 17 of itemIconSheet.
+    constexpr int Slot = 9, X = 288, Y = 279;
+    enum Description { NoDescription, FirstText, SecondText };
+    struct Case {
+        const char* name;
+        int type, selected, focus;
+        uint8_t fastBlink, altText;
+        const PixelImage* cursor;
+        Description description;
+    };
+    const Case cases[] = {
+        {"lit with the focus", 10, Slot, FocusItems, 1, 0, &itemCursorBright, FirstText},
+        {"dim between blinks, second text", 10, Slot, FocusItems, 0, 1, &itemCursorDim, SecondText},
+        {"focus on the weapons", 10, Slot, FocusWeapons, 1, 0, &itemCursorDim, NoDescription},
+        {"not selected", 10, 3, FocusItems, 1, 0, nullptr, NoDescription},
+        {"empty, lit", 0, Slot, FocusItems, 1, 0, &emptyItemCursorBright, NoDescription},
+        {"empty, focus elsewhere", 0, Slot, FocusHealth, 1, 0, &emptyItemCursorDim, NoDescription},
+        {"empty, not selected", 0, 3, FocusItems, 1, 0, nullptr, NoDescription},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Bytes profile = fixtures::demoProfile();
+        profile[ItemSlotFieldMap[Slot]] = static_cast<unsigned char>(c.type);
+        startEditorOn(profile);
+        uiState.selectedItemSlot = c.selected;
+        uiState.focus = c.focus;
+        uiState.fastBlink = c.fastBlink;
+        uiState.altText = c.altText;
+        fillScreen(PanelBlue);
+        itemSlots[Slot].draw(Slot);
+        const Region drawn = grab(WholeScreen);
+        EXPECT_PIXELS(
+            drawn, expected(WholeScreen, PanelBlue, [&] {
+                if (c.type == 0) {
+                    smallText("NO ITEM", X + 10, Y - 5);
+                    if (c.cursor) {
+                        drawImage(X, Y, *c.cursor);
+                        smallText("NO ITEM", X + 10, Y - 5);
+                    }
+                    return;
+                }
+                if (c.description != NoDescription)
+                    largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98, 95, White}});
+                if (c.cursor) {
+                    drawImage(X, Y, *c.cursor);
+                    orImage(X, Y, PixelImage{32, 16, itemIconSheet.frame(17)});
+                } else {
+                    drawImage(X, Y, 32, 16, itemIconSheet.frame(17));
+                }
+            }));
+    }
+}
+
+TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
+    struct Case {
+        const char* name;
+        int slot, type, focus;
+        uint8_t fastBlink, altText;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"NO ITEM highlighted", 0, 0, FocusWeapons, 1, 0, "-- Item Slot 1 --"},
+        {"NO ITEM, blink off, second text", 23, 0, FocusItems, 0, 1, "-- Item Slot 24 --"},
+        {"the last type", 5, 39, FocusHealth, 1, 0, "-- Item Slot 6 --"},
+        {"inside the grid, blink off", 12, 20, FocusItems, 0, 0, "-- Item Slot 13 --"},
+    };
+    // Cell m stands at column m mod 6 and row m div 6: (96 + 64 column, 408 - 32 row).
+    const auto cellX = [](int m) { return 96 + 64 * (m % 6); };
+    const auto cellY = [](int m) { return 408 - 32 * (m / 6); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uiState.selectedItemSlot = c.slot;
+        uiState.focus = c.focus;
+        uiState.fastBlink = c.fastBlink;
+        uiState.altText = c.altText;
+        ItemSlot& slot = itemSlots[c.slot];
+        slot.choosing = 1;
+        slot.type = c.type;
+        fillScreen(PanelBlue);
+        slot.drawChooser();
+        const Region drawn = grab(WholeScreen);
+        // Cells 40 and 41 stay empty: nothing is drawn for them here.
+        EXPECT_PIXELS(
+            drawn, expected(WholeScreen, PanelBlue, [&] {
+                largeTexts({{fixtures::itemDescription(c.type, c.altText), 98, 95, White}, {c.title, 94, 434, White}});
+                for (int m = 0; m < 40; ++m) {
+                    if (m == 0) smallText("NO ITEM", 102, 402);
+                    if (m >= 1) drawImage(cellX(m), cellY(m), 32, 16, ItemTypeTable[m].icon);
+                    if (m == c.type) orImage(cellX(m), cellY(m), c.fastBlink ? itemCursorBright : itemCursorDim);
+                }
+            }));
+        slot.choosing = 0;
+    }
+}
+
+}  // namespace
