@@ -52,9 +52,12 @@ void drawFrame() {
     if (item.isChoosing()) item.drawChooser();
     drawAboutAndExit();
     if (quitPrompt.isOpen()) quitPrompt.draw();
-    if (uiState.saveRequested) {
-        saveProfile();
-        uiState.saveRequested = 0;
-    }
+    serveSaveRequest();
     glutSwapBuffers();
+}
+
+void serveSaveRequest() {
+    if (!uiState.saveRequested) return;
+    uiState.saveRequested = 0;  // before saving: a box the save shows must not see it waiting
+    saveProfile();
 }

@@ -2,3 +2,8 @@
 #pragma once
 
 void drawFrame();
+
+// Writes the file when Ctrl+S asked for it. The frame does it, and so do the
+// fast blink timer, since a window that is covered or off-screen gets no
+// frames, and every ordinary exit.
+void serveSaveRequest();

@@ -1,5 +1,6 @@
 // Vellomar: a keyboard-driven editor for Cave Story's Profile.dat, started in
 // the game's directory. The two sound cues are opened before main runs.
+#include "app/ending.h"
 #include "app/startup.h"
 #include "app/window.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // with the player's edits in it.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    prepareForEnding();
     loadEverything();
 
     const char* display = std::getenv("DISPLAY");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,8 @@ constexpr std::size_t KeptAtEnd = BoxLineLimit - KeptAtStart - (sizeof Ellipsis 
 
 // Room for a message naming two paths of the longest length.
 constexpr std::size_t TextCapacity = 3 * PATH_MAX;
+
+volatile std::sig_atomic_t boxesStopped = 0;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -30,7 +33,8 @@ void logMessage(const char* caption, const char* text) {
 }
 
 void logNoBox() {
-    std::fprintf(stderr, "(no message box could be shown: %s)\n", SDL_GetError());
+    std::fprintf(stderr, "(no message box could be shown: %s)\n",
+                 boxesStopped ? "the editor is ending" : SDL_GetError());
     std::fflush(stderr);
 }
 
@@ -66,7 +70,7 @@ bool showMessageBox(const char* caption, const char* text) {
     static char boxText[TextCapacity];
     shortenForBox(text, boxText, sizeof boxText);
     // Needs no SDL initialisation; fails at once when there is no display.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
+    if (!boxesStopped && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
     logNoBox();
     return false;
 }
@@ -81,9 +85,11 @@ BoxAnswer askInMessageBox(const char* caption, const char* text, const char* con
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, boxText, 2, buttons, nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    if (boxesStopped || SDL_ShowMessageBox(&box, &pressed) != 0) {
         logNoBox();
         return AnswerNoBox;
     }
     return pressed == AnswerConfirm ? AnswerConfirm : AnswerCancel;
 }
+
+void stopShowingMessageBoxes() { boxesStopped = 1; }

@@ -21,6 +21,10 @@ enum BoxAnswer {
 // A box with two buttons, `confirmLabel` and "Cancel".
 BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel);
 
+// From now on messages go to stderr only: the editor is ending on a signal
+// and must not wait for a click. Async-signal-safe.
+void stopShowingMessageBoxes();
+
 // The longest line a box shows whole, in bytes.
 constexpr std::size_t BoxLineLimit = 80;
 

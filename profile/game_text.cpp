@@ -3,7 +3,9 @@
 #include "app/ui_state.h"
 #include "profile/file_lookup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -44,11 +46,14 @@ void loadGameText() {
 
     char name[PATH_MAX];
     findCaseInsensitive(GameTextName, name, sizeof name);
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return;
+    // Opened without blocking and checked before reading: a folder, FIFO or
+    // device is no script file.
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);  // a directory is no script file
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = fdopen(fd, "rb"))) {
+        close(fd);
         return;
     }
     uiState.gameTextFound = 1;

@@ -3,6 +3,7 @@
 #include "app/message_box.h"
 #include "app/ui_state.h"
 #include "profile/file_lookup.h"
+#include "profile/file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,168 +25,213 @@ const char SaveFailedCaption[] = "Save Failed";
 // The file a save replaces: the one that was loaded, with symbolic links
 // resolved so that a linked save is written where it really lives.
 char savePath[PATH_MAX] = "Profile.dat";
-bool backupWritten = false;
+char backupPath[PATH_MAX + 8] = "Profile.dat.bak";
 
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+// Profile.dat as this editor last read or wrote it. A save first compares the
+// file on disk with it, so that a newer save (the game's, or another
+// editor's) is never overwritten unasked.
+struct DiskState {
+    bool exists;
+    off_t size;
+    timespec modified;
+    std::size_t byteCount;  // the first bytes, as many as the image holds
+    unsigned char bytes[ProfileImageSize];
+
+    bool sameAs(const DiskState& other) const {
+        return exists == other.exists && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec && byteCount == other.byteCount &&
+               std::memcmp(bytes, other.bytes, byteCount) == 0;
     }
-    return true;
-}
+};
+DiskState lastKnown;
+DiskState onDisk;  // scratch for the comparison; kept out of the stack
 
-// Copies everything `sourceFd` holds into `fd`.
-bool copyAll(int sourceFd, int fd) {
-    unsigned char buffer[16384];
-    for (;;) {
-        const ssize_t got = read(sourceFd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!writeAll(fd, buffer, static_cast<std::size_t>(got))) return false;
-    }
-}
+// Both become true once per run: the backup is made before the first save
+// that replaces the file, and a backup that cannot be made is reported once.
+bool backupAttempted = false;
+bool backupFailureReported = false;
 
-void syncDirectoryOf(const char* path) {
-    char directory[PATH_MAX];
-    std::snprintf(directory, sizeof directory, "%s", path);
-    char* slash = std::strrchr(directory, '/');
-    if (slash) *slash = '\0'; else std::snprintf(directory, sizeof directory, ".");
-    const int fd = open(directory[0] ? directory : "/", O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
+// Opens a file for reading without ever blocking: a FIFO or device named like
+// a game file must not hang the editor. Returns -1 for anything that is not a
+// regular file.
+int openRegularFile(const char* path, struct stat& info) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
+        return -1;
     }
+    return fd;
 }
 
-// Writes `bytes` (or, when `sourceFd` is not -1, the whole of that file) to
-// a temporary file beside `target`, then renames it over `target`, with the
-// permission bits and owner of `original`. On failure the temporary file is
-// removed, `target` is untouched and errno tells why.
-bool replaceFile(const char* target, const struct stat& original, const unsigned char* bytes, std::size_t size,
-                 int sourceFd) {
-    char temporary[PATH_MAX];
-    if (std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target) >= static_cast<int>(sizeof temporary)) {
-        errno = ENAMETOOLONG;
-        return false;
+// Reads the first bytes of an open file, up to `capacity`.
+std::size_t readStart(int fd, unsigned char* bytes, std::size_t capacity) {
+    std::size_t got = 0;
+    while (got < capacity) {
+        const ssize_t n = pread(fd, bytes + got, capacity - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    const int fd = mkstemp(temporary);
-    if (fd < 0) return false;
-
-    bool ok = sourceFd >= 0 ? copyAll(sourceFd, fd) : writeAll(fd, bytes, size);
-    ok = ok && fchmod(fd, original.st_mode & 07777) == 0;
-    if (ok && fchown(fd, original.st_uid, original.st_gid) != 0) {
-        // Only root can hand the file back to its owner; keeping ours is fine.
-    }
-    ok = ok && fsync(fd) == 0;
-    int failure = ok ? 0 : errno;  // the reason of the first step that failed
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && rename(temporary, target) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        unlink(temporary);
-        errno = failure;
-        return false;
-    }
-    syncDirectoryOf(target);
-    return true;
+    return got;
 }
 
-void reportSaveFailure(const char* path, const char* reason) {
-    char text[2 * PATH_MAX + 1024];
+void readDiskState(DiskState& state) {
+    state = DiskState{};
+    struct stat info;
+    const int fd = openRegularFile(savePath, info);
+    if (fd < 0) return;
+    state.exists = true;
+    state.size = info.st_size;
+    state.modified = info.st_mtim;
+    state.byteCount = readStart(fd, state.bytes, sizeof state.bytes);
+    close(fd);
+}
+
+void rememberSavedImage() {
+    struct stat info;
+    lastKnown = DiskState{};
+    if (stat(savePath, &info) != 0) return;
+    lastKnown.exists = true;
+    lastKnown.size = info.st_size;
+    lastKnown.modified = info.st_mtim;
+    lastKnown.byteCount = sizeof ProfileImage;
+    std::memcpy(lastKnown.bytes, ProfileImage, sizeof ProfileImage);
+}
+
+// Root may write any file, so for root a save marked read-only by its
+// owner's write bit counts as read-only, as players mean it; everyone else
+// may write what the system lets them write.
+bool mayWrite(const struct stat& info) {
+    if (geteuid() == 0 && !(info.st_mode & S_IWUSR)) return false;
+    return faccessat(AT_FDCWD, savePath, W_OK, AT_EACCESS) == 0;
+}
+
+void reportSaveFailure(const char* reason) {
+    char text[2 * PATH_MAX];
     std::snprintf(text, sizeof text,
-                  "Your changes could not be saved to %s:\n%s.\n"
+                  "Your changes could not be saved to\n%s\n%s.\n"
                   "The file was left as it was. Free some space or fix its permissions, then save again.",
-                  path, reason);
+                  savePath, reason);
     showMessageBox(SaveFailedCaption, text);
 }
 
-// Keeps the save as it was before this run's first overwrite.
-bool writeBackup(const struct stat& original) {
-    char backupPath[PATH_MAX];
-    if (std::snprintf(backupPath, sizeof backupPath, "%s.bak", savePath) >= static_cast<int>(sizeof backupPath)) {
-        errno = ENAMETOOLONG;
-        return false;
+// Asks before replacing a Profile.dat that is not what this editor last read
+// or wrote. True when the player chose to overwrite it.
+bool playerAllowsOverwrite() {
+    char text[2 * PATH_MAX];
+    std::snprintf(text, sizeof text,
+                  "%s changed on disk since the editor loaded or last saved it, for example because the game "
+                  "saved:\n%s\n"
+                  "Overwrite keeps the file as it is now as %s.bak, then saves your changes over it.\n"
+                  "Cancel saves nothing; your changes stay in the editor.",
+                  ProfileName, savePath, ProfileName);
+    const BoxAnswer answer = askInMessageBox("Profile.dat Changed", text, "Overwrite");
+    if (answer == AnswerNoBox) {
+        std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
+                     savePath);
     }
-    const int sourceFd = open(savePath, O_RDONLY);
+    return answer == AnswerConfirm;
+}
+
+// Keeps Profile.dat as it is on disk now as Profile.dat.bak, with the save's
+// permission bits. Returns false with errno set.
+bool writeBackup(const struct stat& save) {
+    struct stat info;
+    const int sourceFd = openRegularFile(savePath, info);
     if (sourceFd < 0) return false;
-    const bool ok = replaceFile(backupPath, original, nullptr, 0, sourceFd);
-    const int savedErrno = errno;
+    struct stat existing;
+    const bool backupExists = stat(backupPath, &existing) == 0;
+    WriteRoute route;
+    const bool ok = writeWholeFile(backupPath, backupExists ? &existing : nullptr, save.st_mode & 07777,
+                                   FileContent{nullptr, 0, sourceFd}, route);
+    const int reason = errno;
     close(sourceFd);
-    errno = savedErrno;
+    errno = reason;
     return ok;
+}
+
+void reportMissingBackup(const char* reason) {
+    char text[3 * PATH_MAX];
+    std::snprintf(text, sizeof text,
+                  "Your changes were saved to\n%s\n"
+                  "but the file as it was could not be kept as\n%s\n%s.\n"
+                  "The editor saves without a backup; this is told once.",
+                  savePath, backupPath, reason);
+    showMessageBox("No Backup Kept", text);
 }
 
 }  // namespace
 
 void loadProfile() {
     std::memset(ProfileImage, 0, sizeof ProfileImage);
-    backupWritten = false;
+    backupAttempted = false;
+    backupFailureReported = false;
+    lastKnown = DiskState{};
 
     char name[PATH_MAX];
     findCaseInsensitive(ProfileName, name, sizeof name);
     std::snprintf(savePath, sizeof savePath, "%s", name);
 
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);  // a directory or device is no save file
-        return;
-    }
+    const int fd = openRegularFile(name, info);
+    if (fd < 0) return;  // missing, unreadable, or a folder, FIFO or device
     uiState.profileLoaded = 1;
-    const std::size_t got = std::fread(ProfileImage, 1, sizeof ProfileImage, file);
-    (void)got;  // a short file leaves the rest of the image zero
-    std::fclose(file);
+    // A short file leaves the rest of the image zero.
+    const std::size_t got = readStart(fd, ProfileImage, sizeof ProfileImage);
+    lastKnown.exists = true;
+    lastKnown.size = info.st_size;
+    lastKnown.modified = info.st_mtim;
+    lastKnown.byteCount = got;
+    std::memcpy(lastKnown.bytes, ProfileImage, got);
+    close(fd);
 
     char resolved[PATH_MAX];
     if (realpath(name, resolved)) std::snprintf(savePath, sizeof savePath, "%s", resolved);
+    std::snprintf(backupPath, sizeof backupPath, "%s.bak", savePath);
+    removeStaleTemporaryFiles(savePath);
+    removeStaleTemporaryFiles(backupPath);
 }
 
 bool saveProfile() {
     struct stat original;
     const bool existing = stat(savePath, &original) == 0;
-    if (existing && !(original.st_mode & S_IWUSR)) {
-        // Players mark a save read-only to protect it; root would write anyway.
+    if (existing && !S_ISREG(original.st_mode)) {
+        reportSaveFailure("it is not a regular file");
+        return false;
+    }
+    if (existing && !mayWrite(original)) {
         char text[PATH_MAX + 256];
         std::snprintf(text, sizeof text,
-                      "%s is read-only, so your changes were not saved.\n"
+                      "%s\nis read-only for you, so your changes were not saved.\n"
                       "Make the file writable, then save again.",
                       savePath);
         showMessageBox(SaveFailedCaption, text);
         return false;
     }
-    if (existing && !S_ISREG(original.st_mode)) {
-        reportSaveFailure(savePath, "it is not a regular file");
-        return false;
+
+    readDiskState(onDisk);
+    bool backUpNow = existing && !backupAttempted;
+    if (!onDisk.sameAs(lastKnown)) {
+        if (!playerAllowsOverwrite()) return false;
+        backUpNow = existing;  // the newer file is kept before it is replaced
     }
-    if (!existing) {
-        original = {};
-        original.st_mode = 0644;
-        original.st_uid = getuid();
-        original.st_gid = getgid();
+
+    char backupFailure[256] = "";
+    if (backUpNow && !writeBackup(original))
+        std::snprintf(backupFailure, sizeof backupFailure, "%s", std::strerror(errno));
+
+    WriteRoute route;
+    if (!writeWholeFile(savePath, existing ? &original : nullptr, 0644,
+                        FileContent{ProfileImage, sizeof ProfileImage, -1}, route)) {
+        reportSaveFailure(std::strerror(errno));
+        return false;  // the file was not replaced, so the next save backs it up again
     }
-    if (existing && !backupWritten) {
-        if (!writeBackup(original)) {
-            char reason[512];
-            std::snprintf(reason, sizeof reason, "the backup %s.bak could not be written (%s)", ProfileName,
-                          std::strerror(errno));
-            reportSaveFailure(savePath, reason);
-            return false;
-        }
-        backupWritten = true;
-    }
-    if (!replaceFile(savePath, original, ProfileImage, sizeof ProfileImage, -1)) {
-        reportSaveFailure(savePath, std::strerror(errno));
-        return false;
+    backupAttempted = true;
+    rememberSavedImage();
+    if (backupFailure[0] && !backupFailureReported) {
+        backupFailureReported = true;
+        reportMissingBackup(backupFailure);
     }
     return true;
 }
@@ -194,9 +240,7 @@ int readProfileByte(int offset) { return ProfileImage[offset]; }
 
 void writeProfileByte(int offset, int value) { ProfileImage[offset] = static_cast<unsigned char>(value & 0xFF); }
 
-int readProfileWord(int lowOffset, int highOffset) {
-    return ProfileImage[lowOffset] + 256 * ProfileImage[highOffset];
-}
+int readProfileWord(int lowOffset, int highOffset) { return ProfileImage[lowOffset] + 256 * ProfileImage[highOffset]; }
 
 void writeProfileWord(int lowOffset, int highOffset, int value) {
     ProfileImage[lowOffset] = static_cast<unsigned char>(value & 0xFF);

@@ -171,12 +171,26 @@ private:
 };
 
 TEST(ProfileFile, WriteFailingHalfWayLeavesTheSaveAsItWas) {
-    for (bool backupAlreadyWritten : {false, true}) {
-        SCOPED_TRACE(backupAlreadyWritten ? "later save" : "first save");
+    struct Case {
+        const char* name;
+        bool backupAlreadyWritten;
+        bool hardLinked;  // a second name makes the save write the file in place
+    };
+    const Case cases[] = {
+        {"first save", false, false},
+        {"later save", true, false},
+        {"in place, first save", false, true},
+        {"in place, later save", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempGameDir dir;
         dir.write("Profile.dat", patterned(1540));
+        if (c.hardLinked) {
+            ASSERT_EQ(link(dir.file("Profile.dat").c_str(), dir.file("slot1.dat").c_str()), 0);
+        }
         loadFresh();
-        if (backupAlreadyWritten) {
+        if (c.backupAlreadyWritten) {
             ASSERT_TRUE(saveProfile());
         }
         const Bytes before = dir.read("Profile.dat");
@@ -194,7 +208,49 @@ TEST(ProfileFile, WriteFailingHalfWayLeavesTheSaveAsItWas) {
         EXPECT_NE(report.find("could not be saved"), std::string::npos) << report;
         EXPECT_NE(report.find("large"), std::string::npos) << "the system's reason is given: " << report;
         EXPECT_EQ(dir.read("Profile.dat"), before);
-        EXPECT_EQ(dir.otherEntries("Profile.dat", "Profile.dat.bak"), "") << "no temporary file is left";
+        if (c.hardLinked) {
+            EXPECT_EQ(dir.read("slot1.dat"), before) << "what was overwritten is put back";
+            EXPECT_EQ(dir.otherEntries("Profile.dat", "Profile.dat.bak"), "slot1.dat ");
+        } else {
+            EXPECT_EQ(dir.otherEntries("Profile.dat", "Profile.dat.bak"), "") << "no temporary file is left";
+        }
+    }
+}
+
+TEST(ProfileFile, SaveChangedOnDiskIsRefusedWhenNoBoxCanAsk) {
+    TempGameDir dir;
+    dir.write("Profile.dat", patterned(1540));
+    loadFresh();
+    writeProfileByte(100, 3);
+    ASSERT_TRUE(saveProfile());
+    // The game saves meanwhile.
+    Bytes newer = dir.read("Profile.dat");
+    newer[8] = 77;
+    dir.write("Profile.dat", newer);
+    const Bytes backup = dir.read("Profile.dat.bak");
+
+    writeProfileByte(100, 4);
+    testing::internal::CaptureStderr();
+    const bool saved = saveProfile();  // no display here, so no box can ask
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(saved);
+    EXPECT_NE(report.find("changed on disk"), std::string::npos) << report;
+    EXPECT_NE(report.find("not saved"), std::string::npos) << report;
+    EXPECT_EQ(dir.read("Profile.dat"), newer) << "the newer save stays";
+    EXPECT_EQ(dir.read("Profile.dat.bak"), backup);
+    EXPECT_EQ(ProfileImage[100], 4) << "the edits stay in the editor";
+}
+
+TEST(ProfileFile, SaveOfAnUnchangedFileAsksNothing) {
+    TempGameDir dir;
+    dir.write("Profile.dat", patterned(2000));
+    loadFresh();
+    for (int value : {1, 2, 3}) {
+        writeProfileByte(100, value);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(saveProfile()) << "save " << value;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "save " << value;
     }
 }
 

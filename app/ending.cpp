@@ -1,0 +1,56 @@
+#include "app/ending.h"
+
+#include "app/frame.h"
+#include "app/message_box.h"
+#include "app/ui_state.h"
+#include "profile/file_writer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+volatile std::sig_atomic_t endingSignal = 0;
+
+[[noreturn]] void endBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// The first signal lets a save that is under way or waiting be written,
+// without asking anything, and the editor then ends within one timer tick. A
+// second signal, or a first one with no save to make, ends it at once.
+void onEndSignal(int signal) {
+    if (endingSignal == 0 && (writeInProgress() || uiState.saveRequested)) {
+        endingSignal = signal;
+        stopShowingMessageBoxes();
+        return;
+    }
+    removeTemporaryFileOfWriteInProgress();
+    endBySignal(signal);
+}
+
+void serveSaveRequestAtExit() { serveSaveRequest(); }
+
+}  // namespace
+
+void prepareForEnding() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current;
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;  // nohup and the like keep their say
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    std::atexit(serveSaveRequestAtExit);
+}
+
+void endIfSignalled() {
+    if (endingSignal == 0) return;
+    serveSaveRequest();
+    endBySignal(endingSignal);
+}

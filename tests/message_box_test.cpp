@@ -1,0 +1,60 @@
+#include "app/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string shortened(const std::string& text) {
+    char box[8192];
+    shortenForBox(text.c_str(), box, sizeof box);
+    return box;
+}
+
+// Every byte sequence is whole UTF-8: no character was cut in two.
+bool wholeUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(MessageBoxText, ShortLinesStayWhole) {
+    const std::string text = "Your changes could not be saved to\n/home/player/CaveStory/Profile.dat\nNo space left.";
+    EXPECT_EQ(shortened(text), text);
+}
+
+TEST(MessageBoxText, LongLinesKeepTheirStartAndEndAroundAnEllipsis) {
+    std::string deep = "/home/player";
+    while (deep.size() < 4050) deep += "/folder";
+    const std::string path = deep + "/CaveStory/Profile.dat";
+    const std::string box = shortened("Your changes were saved to\n" + path + "\nbut no backup was kept.");
+
+    const std::size_t first = box.find('\n'), last = box.rfind('\n');
+    const std::string line = box.substr(first + 1, last - first - 1);
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(line.substr(0, 12), "/home/player");
+    EXPECT_NE(line.find("..."), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 22), "/CaveStory/Profile.dat");
+    EXPECT_EQ(box.substr(0, first), "Your changes were saved to");
+    EXPECT_EQ(box.substr(last + 1), "but no backup was kept.");
+}
+
+TEST(MessageBoxText, CutsFallBetweenWholeCharacters) {
+    for (const char* letter : {"\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x90\x9F"}) {  // two, three and four bytes
+        SCOPED_TRACE(letter);
+        std::string line = "/";
+        while (line.size() < 300) line += letter;
+        const std::string box = shortened(line);
+        EXPECT_LE(box.size(), 80u);
+        EXPECT_TRUE(wholeUtf8(box)) << box;
+    }
+}
+
+}  // namespace
