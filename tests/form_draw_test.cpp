@@ -3,12 +3,6 @@
 // form, the item tile with its description, and the item chooser. Every
 // expected picture is put together here from the places, colours and texts
 // the editor is meant to use, with plain GLUT calls for the words.
-#include <GL/glut.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/frame.h"
 #include "app/ui_state.h"
 #include "editors/item_slot.h"
@@ -19,6 +13,12 @@
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
 #include "tools/temp_game_dir.h"
+
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
