@@ -1,5 +1,6 @@
 #include "app/window.h"
 
+#include "app/ending.h"
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "app/ui_state.h"
@@ -39,6 +40,9 @@ void fastBlinkTimer(int /*value*/) {
     uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
     glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
     glutPostRedisplay();
+    // GLUT draws no frame for a hidden window; a requested save must not wait.
+    serveSaveRequest();
+    endIfSignalled();
 }
 
 void slowBlinkTimer(int /*value*/) {
