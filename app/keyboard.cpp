@@ -15,6 +15,7 @@ namespace {
 constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 13;
 constexpr int KeyCtrlS = 19;  // Ctrl+S arrives as its control character
+constexpr int KeyEscape = 27;
 constexpr int KeyX = 'x';
 
 WeaponSlot& selectedWeapon() { return weaponSlots[uiState.selectedWeaponSlot]; }
@@ -47,6 +48,14 @@ void enterKey() {
         weapon.openMenu();
     else if (weapon.menuChoice != MenuClosed) weapon.enter(uiState.selectedWeaponSlot);
     else if (uiState.focus == FocusItems) selectedItem().enter(uiState.selectedItemSlot);
+}
+
+// Only one editor can be open at a time: the focus stays while one is.
+void escapeKey() {
+    if (quitPrompt.isOpen()) quitPrompt.cancel();
+    else if (healthEditor.isActive()) healthEditor.cancel();
+    else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().cancel(uiState.selectedWeaponSlot);
+    else if (selectedItem().isChoosing()) selectedItem().cancel(uiState.selectedItemSlot);
 }
 
 void leftKey() {
@@ -175,6 +184,7 @@ void routeKey(unsigned char rawKey, int modifiers) {
         if (selectedWeapon().editStep > StepChooser) selectedWeapon().eraseDigit();
     }
     if (key == KeyX) uiState.altText = 1;
+    if (key == KeyEscape) escapeKey();
     if (modifiers == ModifierCtrl && key == KeyCtrlS) uiState.saveRequested = 1;
     if (modifiers == ModifierAlt && key == KeyEnter) toggleFullScreen();
 }

@@ -47,6 +47,11 @@ void HealthEditor::commit() {
     step = 0;
 }
 
+void HealthEditor::cancel() {
+    step = 0;
+    loadFromProfile();  // the form never writes the image before OK
+}
+
 void HealthEditor::stepUp() {
     --step;
     if (step == 0) step = 3;

@@ -18,6 +18,8 @@ struct HealthEditor {
     void typeDigit(char character);
     void eraseDigit();
     void commit();
+    // Escape: closes the form and puts back both values as the image holds them.
+    void cancel();
 
     void drawBar(uint8_t highlight) const;
     void drawForm() const;

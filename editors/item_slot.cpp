@@ -53,6 +53,13 @@ void ItemSlot::enter(int index) {
     load(index);
 }
 
+void ItemSlot::cancel(int index) {
+    choosing = 0;
+    uiState.chooserOpen = 0;
+    uiState.altText = 0;
+    load(index);
+}
+
 void ItemSlot::chooserUp() {
     if (!startOver(type)) {
         type -= 6;

@@ -23,6 +23,8 @@ struct ItemSlot {
     void chooserDown();
     void chooserLeft();
     void chooserRight();
+    // Escape: closes the chooser; the slot keeps the type it had.
+    void cancel(int index);
 
     void draw(int index) const;
     void drawChooser() const;

@@ -18,6 +18,8 @@ struct QuitPrompt {
     void enter();
     void choosePrevious();
     void chooseNext();
+    // Escape: closes the prompt, as Cancel does.
+    void cancel() { choice = ChoiceClosed; }
     void draw() const;
 };
 

@@ -131,6 +131,13 @@ void WeaponSlot::enter(int slotIndex) {
     load(slotIndex);
 }
 
+void WeaponSlot::cancel(int slotIndex) {
+    if (editStep == StepMenu) closeMenu();
+    editStep = StepMenu;
+    uiState.chooserOpen = 0;
+    load(slotIndex);
+}
+
 int32_t WeaponSlot::expThreshold() const {
     if (!isKnownWeaponType(type)) return -1;
     // Levels outside 1 to 3 (0 after erasing the digit, or from other

@@ -44,6 +44,10 @@ struct WeaponSlot {
     void moveUp();
     void moveDown();
     void moveSideways();
+    // Escape: the chooser or the stats form goes back to the menu, the menu
+    // closes; either way the slot is reloaded, so what was highlighted or
+    // typed since the last Enter is dropped.
+    void cancel(int slotIndex);
 
     // The experience this slot's level can hold, or -1 when its type is
     // unknown and nothing limits it.

@@ -5,6 +5,7 @@
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
 #include "editors/weapon_slot.h"
+#include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -34,6 +35,7 @@ constexpr Key X{false, 'x', 0};
 constexpr Key ShiftX{false, 'X', ModifierShift};
 constexpr Key Digit7{false, '7', 0};
 constexpr Key Backspace{false, 8, 0};
+constexpr Key Escape{false, 27, 0};
 
 void press(const Key& key) {
     if (key.special) routeSpecialKey(key.code);
@@ -147,6 +149,68 @@ TEST(KeyRouting, MovesFocusSelectionsAndCues) {
         c.check();
         EXPECT_EQ(weaponCue.playCount - weaponCues, c.weaponCues);
         EXPECT_EQ(itemCue.playCount - itemCues, c.itemCues);
+    }
+}
+
+// Everything Escape may touch, to compare before and after.
+struct Snapshot {
+    UiState ui;
+    HealthEditor health;
+    WeaponSlot weapons[WeaponSlotCount];
+    ItemSlot items[ItemSlotCount];
+    QuitPrompt prompt;
+    unsigned char image[ProfileImageSize];
+
+    static Snapshot take() {
+        Snapshot s;
+        s.ui = uiState;
+        s.health = healthEditor;
+        std::memcpy(s.weapons, weaponSlots, sizeof s.weapons);
+        std::memcpy(s.items, itemSlots, sizeof s.items);
+        s.prompt = quitPrompt;
+        std::memcpy(s.image, ProfileImage, sizeof s.image);
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return std::memcmp(&ui, &o.ui, sizeof ui) == 0 && std::memcmp(&health, &o.health, sizeof health) == 0 &&
+               std::memcmp(weapons, o.weapons, sizeof weapons) == 0 && std::memcmp(items, o.items, sizeof items) == 0 &&
+               prompt.choice == o.prompt.choice && std::memcmp(image, o.image, sizeof image) == 0;
+    }
+};
+
+TEST(KeyRouting, EscapeCancelsWhatIsOpenAndWritesNothing) {
+    struct EscapeCase {
+        const char* name;
+        std::function<void()> setUp;
+        std::vector<Key> keysBeforeEscape;  // open something and change it
+        std::vector<Key> keysBackToStart;   // what the state was before those keys, reached by Enter where needed
+    };
+    const EscapeCase cases[] = {
+        {"the health form, with digits typed", [] { uiState.focus = FocusHealth; }, {Enter, Digit7, Enter, Digit7}, {}},
+        {"the weapon menu", [] { weapons(3, 1); }, {Enter, Down}, {}},
+        {"the weapon chooser, back to the menu", [] { weapons(3, 1); }, {Enter, Enter, Down, Right}, {Enter}},
+        {"the stats form, back to the menu", [] { weapons(3, 1); }, {Enter, Down, Enter, Down, Backspace, Digit7},
+         {Enter, Down}},
+        {"the item chooser", [] { items(6, 2); }, {Enter, Right, Down}, {}},
+        {"the quit prompt", [] { uiState.focus = FocusExit; }, {Enter, Right}, {}},
+        {"nothing open", [] { items(6, 2); }, {}, {}},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        startEditorOn(fixtures::demoProfile());
+        c.setUp();
+        // The state Escape must come back to: as it was, or, for a chooser or
+        // stats form, the slot's menu as Enter opened it.
+        for (const Key& key : c.keysBackToStart) press(key);
+        const Snapshot expected = Snapshot::take();
+
+        startEditorOn(fixtures::demoProfile());
+        c.setUp();
+        for (const Key& key : c.keysBeforeEscape) press(key);
+        press(Escape);
+        EXPECT_TRUE(Snapshot::take() == expected);
+        EXPECT_EQ(uiState.chooserOpen, 0);
     }
 }
 
