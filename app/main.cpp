@@ -1,8 +1,10 @@
 // Vellomar: a keyboard-driven editor for Cave Story's Profile.dat, started in
-// the game's directory. The two sound cues are opened before main runs.
+// the game's directory or given it on the command line.
+#include "app/command_line.h"
 #include "app/ending.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "audio/sound_cue.h"
 
 #include <GL/freeglut.h>
 #include <malloc.h>
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
     // with the player's edits in it.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    const int status = followCommandLine(argc, argv);
+    if (status >= 0) return status;
+
+    // The cues come first: a broken cue file ends the editor before it reads
+    // or writes anything.
+    openCues();
     prepareForEnding();
     loadEverything();
 
@@ -31,7 +39,9 @@ int main(int argc, char** argv) {
                      "Start it from a desktop session.\n");
         return 1;
     }
-    glutInit(&argc, argv);
+    // The arguments were the editor's own; GLUT gets none to misread.
+    int glutArgc = 1;
+    glutInit(&glutArgc, argv);
     createMainWindow();
     startBlinkTimers();
     chooseGameMode();

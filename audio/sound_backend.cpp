@@ -1,8 +1,11 @@
 #include "audio/sound_backend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,9 +58,24 @@ bool soundLibraryIsOlder(char* text, std::size_t capacity) {
     return true;
 }
 
-int openSoundClip(const char* path, SoundClip& clip) {
+int loadSoundClip(const char* path, SoundClip& clip) {
+    struct stat info;
+    if (stat(path, &info) != 0) return SDL_SetError("Couldn't open %s: %s", path, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return SDL_SetError("Couldn't open %s: it is not a regular file", path);
     SDL_AudioSpec format;
     if (!SDL_LoadWAV(path, &format, &clip.samples, &clip.length)) return -1;
+    clip.frequency = format.freq;
+    clip.format = format.format;
+    clip.channels = format.channels;
+    return 0;
+}
+
+int openSoundOutput(SoundClip& clip) {
+    SDL_AudioSpec format{};
+    format.freq = clip.frequency;
+    format.format = clip.format;
+    format.channels = clip.channels;
+    format.samples = 4096;
     format.callback = nullptr;  // samples are queued, not pulled
 
     clip.device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);

@@ -7,12 +7,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// One loaded sound and the output device it plays on.
+// One loaded sound, its sample format, and the output device it plays on
+// (0 until one is opened).
 struct SoundClip {
     uint32_t device = 0;
     uint8_t* samples = nullptr;
     uint32_t length = 0;
+    int32_t frequency = 0;
+    uint16_t format = 0;
+    uint8_t channels = 0;
 };
+
+// Loads a WAV file. Fails at once, without blocking, for anything but a
+// regular file.
+int loadSoundClip(const char* path, SoundClip& clip);
 
 int startSoundSystem();
 
@@ -20,8 +28,8 @@ int startSoundSystem();
 // time is older than the one the program was built with.
 bool soundLibraryIsOlder(char* text, std::size_t capacity);
 
-// Loads a WAV file and opens an output device in its own format.
-int openSoundClip(const char* path, SoundClip& clip);
+// Opens an output device for a loaded clip, in the clip's own format.
+int openSoundOutput(SoundClip& clip);
 
 // Starts the clip at once, cutting off the clip if it is still playing.
 int playSoundClip(const SoundClip& clip);

@@ -2,6 +2,7 @@
 
 #include "app/message_box.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,11 +11,17 @@
 #include <cstring>
 #include <initializer_list>
 
+SoundCue weaponCue{"weapon.wav", {}};
+SoundCue itemCue{"item.wav", {}};
+
 namespace {
 
 const char ErrorCaption[] = "FMOD ERROR";
 
-bool readable(const char* path) { return access(path, R_OK) == 0; }
+bool readableFile(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
 
 bool executableDirectory(char* directory, std::size_t capacity) {
     const ssize_t length = readlink("/proc/self/exe", directory, capacity - 1);
@@ -31,12 +38,12 @@ constexpr std::size_t CuePathCapacity = PATH_MAX + 64;
 // sounds/ beside the executable and ../share/vellomar/sounds/ relative to it.
 void findCueFile(const char* fileName, char (&path)[CuePathCapacity]) {
     std::snprintf(path, sizeof path, "sounds/%s", fileName);
-    if (readable(path)) return;
+    if (readableFile(path)) return;
     char directory[PATH_MAX];
     if (executableDirectory(directory, sizeof directory)) {
         for (const char* folder : {"sounds", "../share/vellomar/sounds"}) {
             std::snprintf(path, sizeof path, "%s/%s/%s", directory, folder, fileName);
-            if (readable(path)) return;
+            if (readableFile(path)) return;
         }
     }
     std::snprintf(path, sizeof path, "sounds/%s", fileName);  // reported missing under the name players know
@@ -44,25 +51,44 @@ void findCueFile(const char* fileName, char (&path)[CuePathCapacity]) {
 
 bool cuesSilenced = false;
 
-}  // namespace
-
-SoundCue::SoundCue(const char* fileName) {
-    checkResult(lastResult = startSoundSystem());
-
-    char warning[256];
-    if (soundLibraryIsOlder(warning, sizeof warning)) showMessageBox("Warning", warning);
-
+void loadCue(SoundCue& cue) {
     char path[CuePathCapacity];
-    findCueFile(fileName, path);
-    checkResult(lastResult = openSoundClip(path, clip));
+    findCueFile(cue.fileName, path);
+    checkResult(cue.lastResult = loadSoundClip(path, cue.clip));
 }
 
-SoundCue weaponCue("weapon.wav");
-SoundCue itemCue("item.wav");
+// False when there is no sound output to play the cue on.
+bool openOutput(SoundCue& cue) {
+    if ((cue.lastResult = startSoundSystem()) != 0) return false;
+    char warning[256];
+    if (soundLibraryIsOlder(warning, sizeof warning)) showMessageBox("Warning", warning);
+    return (cue.lastResult = openSoundOutput(cue.clip)) == 0;
+}
+
+void runSilent() {
+    cuesSilenced = true;
+    char text[512];
+    std::snprintf(text, sizeof text, "No sound output could be opened, so the editor runs without its two sounds:\n%s",
+                  soundErrorText());
+    showMessageBox("Sound Off", text);
+}
+
+}  // namespace
+
+void openCues() {
+    loadCue(weaponCue);
+    loadCue(itemCue);
+    for (SoundCue* cue : {&weaponCue, &itemCue}) {
+        if (!openOutput(*cue)) {
+            runSilent();
+            return;
+        }
+    }
+}
 
 void playCue(SoundCue& cue) {
     ++cue.playCount;
-    if (cuesSilenced) return;
+    if (cuesSilenced || cue.clip.device == 0) return;
     cue.lastResult = playSoundClip(cue.clip);
     if (cue.lastResult != 0) {
         // Ending here would throw away the player's unsaved edits.

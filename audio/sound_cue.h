@@ -1,7 +1,8 @@
 // The two short sounds that mark a moving selection: weaponCue for the
 // weapon row and the weapon chooser, itemCue for the item grid and the item
-// chooser. Both are opened before main runs; a sound failure then ends the
-// program with the library's reason.
+// chooser. Both are opened when the editor starts, before anything else; a
+// cue file that is missing or broken ends the program with the library's
+// reason, while a computer with no sound output only makes them silent.
 #pragma once
 
 #include "audio/sound_backend.h"
@@ -9,18 +10,27 @@
 #include <cstdint>
 
 struct SoundCue {
-    SoundClip clip;          // the cue's own output device and its loaded sound
+    const char* fileName;    // in a sounds/ folder
+    SoundClip clip;          // the loaded sound and its output device
     int32_t lastResult = 0;  // result of the latest library call, 0 on success
     int32_t playCount = 0;   // how many times the cue was asked to play
-
-    // Opens "sounds/<fileName>" from the game directory, else from the data
-    // folder installed with the program.
-    explicit SoundCue(const char* fileName);
 };
 
-// Constructed in this order, before main.
 extern SoundCue weaponCue;
 extern SoundCue itemCue;
+
+// Where the cues are looked for, in this order, for the help text.
+constexpr const char* CueFolders[] = {
+    "sounds/ in the game folder",
+    "sounds/ beside the program",
+    "../share/vellomar/sounds/ beside the program (an installed editor)",
+};
+
+// Opens weaponCue, then itemCue: loads both files (a failure shows "FMOD
+// ERROR" and ends the program with status -1), then opens sound output for
+// them. When no output can be opened, the player is told once and the cues
+// stay silent.
+void openCues();
 
 // Starts the cue without waiting for it. When playing fails the player is
 // told once and the cues stay silent; the editing goes on.

@@ -8,6 +8,7 @@
 namespace {
 
 TEST(SoundCue, BothCuesAreOpenAndPlayWithoutWaiting) {
+    openCues();  // from the build tree's sounds/, on SDL's dummy output
     EXPECT_EQ(weaponCue.lastResult, 0);
     EXPECT_EQ(itemCue.lastResult, 0);
     EXPECT_NE(weaponCue.clip.device, 0u);
