@@ -48,14 +48,31 @@ start_virtual_display() {
     at_exit stop_everything
 }
 
-start_editor() {
-    local directory=$1 program=${2:-$VELLOMAR}
-    local log=${EDITOR_LOG:-$directory/.editor}
-    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$log.out" 2>"$log.err") &
-    EDITOR_PID=$!
-    EDITOR_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" --name '^Vellomar$' 2>/dev/null | head -n 1)
+# The editor windows shown now, one id a line, sorted.
+editor_windows() { { xdotool search --onlyvisible --name '^Vellomar$' 2>/dev/null || true; } | sort; }
+
+# wait_for_editor_window BEFORE: waits up to 10 s for an editor window that
+# is not among BEFORE (what editor_windows printed before the start), so that
+# with several editors open each test talks to its own; sets EDITOR_WINDOW.
+wait_for_editor_window() {
+    local before=$1 tries=0
+    EDITOR_WINDOW=""
+    while [ -z "$EDITOR_WINDOW" ] && [ "$tries" -lt 100 ]; do
+        EDITOR_WINDOW=$(comm -13 <(printf '%s\n' "$before") <(editor_windows) | head -n 1)
+        [ -n "$EDITOR_WINDOW" ] || sleep 0.1
+        tries=$((tries + 1))
+    done
     [ -n "$EDITOR_WINDOW" ] || { echo "the editor window did not appear" >&2; return 1; }
     sleep 0.3  # let the first frames draw
+}
+
+start_editor() {
+    local directory=$1 program=${2:-$VELLOMAR}
+    local log=${EDITOR_LOG:-$directory/.editor} before
+    before=$(editor_windows)
+    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$log.out" 2>"$log.err") &
+    EDITOR_PID=$!
+    wait_for_editor_window "$before"
 }
 
 press() {

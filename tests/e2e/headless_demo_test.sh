@@ -22,7 +22,13 @@ run_demo() {
     SESSION=$(cat "$SCRATCH/session")
     rm "$SCRATCH/session"
 }
-nothing_left_in_session() { ! pgrep -s "$SESSION" >/dev/null; }
+# A helper the script was running when it was stopped may take a moment to
+# go; anything still there after five seconds was left behind.
+nothing_left_in_session() {
+    local tries=0
+    while pgrep -s "$SESSION" >/dev/null && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+    ! pgrep -a -s "$SESSION" >&2
+}
 
 echo "== the demo on a game folder"
 dir=$(new_game_dir player)
@@ -46,7 +52,6 @@ sleep 0.5
 kill -INT -- "-$SESSION"
 wait "$DEMO_PID"
 check "interrupted: ends with a failure status" [ $? -ne 0 ]
-sleep 0.5
 check "interrupted: no X server or editor is left running" nothing_left_in_session
 check "interrupted: the folder is unchanged" [ "$before" = "$(fingerprint "$dir")" ]
 check "interrupted: no scratch folder is left" [ "$scratch_before" = "$(demo_scratch_folders)" ]

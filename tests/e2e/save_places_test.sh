@@ -21,14 +21,14 @@ fi
 start_as_player() {
     local name=$1 dir=$2
     EDITOR_LOG="$SCRATCH/$name"
+    local before
+    before=$(editor_windows)
     (cd "$dir" && exec $AS_PLAYER env SDL_AUDIODRIVER=dummy ${PRELOAD:+LD_PRELOAD="$PRELOAD"} \
         ${PRELOAD:+ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0} \
         ${SLOW_SECONDS:+VELLOMAR_SLOW_FSYNC_SECONDS=$SLOW_SECONDS} \
         "$VELLOMAR" >"$EDITOR_LOG.out" 2>"$EDITOR_LOG.err") &
     EDITOR_PID=$!
-    EDITOR_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" --name '^Vellomar$' 2>/dev/null | head -n 1)
-    [ -n "$EDITOR_WINDOW" ] || { echo "the editor window did not appear" >&2; return 1; }
-    sleep 0.3
+    wait_for_editor_window "$before"
 }
 # Health 30 of 60, confirmed, then Ctrl+S; the focus stays on the health.
 EDIT_AND_SAVE=(Up Return 3 0 Return 6 0 Return Return ctrl+s)
@@ -183,10 +183,7 @@ mkdir -p "$deep"
 "$MAKE_GAME_DIR" "$deep/game" 2>/dev/null || (cd "$deep" && "$MAKE_GAME_DIR" game)
 dir="$deep/game"
 chmod 444 "$dir/Profile.dat"
-(cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$VELLOMAR" >"$SCRATCH/long.out" 2>"$SCRATCH/long.err") &
-EDITOR_PID=$!
-EDITOR_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" --name '^Vellomar$' 2>/dev/null | head -n 1)
-sleep 0.3
+EDITOR_LOG="$SCRATCH/long" start_editor "$dir"
 press ctrl+s
 sleep 0.5
 box=$(find_message_box "Save Failed")
