@@ -100,8 +100,9 @@ wait_for_exit() {
     EDITOR_STATUS=$?
 }
 
+# Succeeds whether or not there is one, also under pipefail.
 find_message_box() {
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' | head -n 1
+    xwininfo -root -tree 2>/dev/null | awk -v caption="\"$1\"" 'index($0, caption) && !found {print $1; found = 1}'
 }
 
 dismiss_message_box() {
