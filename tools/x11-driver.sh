@@ -7,7 +7,7 @@
 #   press KEY...                  xdotool key names, sent to the editor's window
 #   wait_for_exit [SECONDS]       waits for the editor; EDITOR_STATUS
 #   find_message_box CAPTION      prints the id of a message box window, if any
-#   dismiss_message_box CAPTION   waits for the box, presses Return on it
+#   dismiss_message_box CAPTION [KEY]  waits for the box, presses Return (or KEY) on it
 #   take_screenshot FILE          the editor's window as a PNG
 #   stop_everything               ends the editor and the X server
 #   at_exit COMMAND               runs COMMAND when the script ends, also on
@@ -105,8 +105,11 @@ find_message_box() {
     xwininfo -root -tree 2>/dev/null | awk -v caption="\"$1\"" 'index($0, caption) && !found {print $1; found = 1}'
 }
 
+# dismiss_message_box CAPTION [KEY]: waits up to 10 s for the box, then
+# presses KEY on it: Return (the default) for its first button, Escape for
+# Cancel.
 dismiss_message_box() {
-    local caption=$1 box="" tries=0
+    local caption=$1 key=${2:-Return} box="" tries=0
     while [ -z "$box" ] && [ "$tries" -lt 100 ]; do
         box=$(find_message_box "$caption")
         [ -n "$box" ] || sleep 0.1
@@ -114,7 +117,7 @@ dismiss_message_box() {
     done
     [ -n "$box" ] || { echo "no message box \"$caption\" appeared" >&2; return 1; }
     sleep 0.2
-    xdotool key --window "$box" Return 2>/dev/null || true
+    xdotool key --window "$box" "$key" 2>/dev/null || true
 }
 
 take_screenshot() {

@@ -17,18 +17,9 @@ game_saves() {
     printf '\x01\x02\x03\x04' | dd of="$1" bs=1 seek=1536 conv=notrunc status=none
 }
 
-# answer_box CAPTION KEY: waits for the box, then presses KEY on it
-# (Return: the first button, Escape: Cancel).
+# answer_box CAPTION KEY: Return picks Overwrite, Escape Cancel.
 answer_box() {
-    local box="" tries=0
-    while [ -z "$box" ] && [ "$tries" -lt 100 ]; do
-        box=$(find_message_box "$1")
-        [ -n "$box" ] || sleep 0.1
-        tries=$((tries + 1))
-    done
-    [ -n "$box" ] || { echo "no message box \"$1\" appeared" >&2; return 1; }
-    sleep 0.2
-    xdotool key --window "$box" "$2" 2>/dev/null
+    dismiss_message_box "$1" "$2" || return 1
     sleep 0.3
 }
 running() { kill -0 "$EDITOR_PID" 2>/dev/null; }
