@@ -5,6 +5,8 @@
 #include "app/ui_state.h"
 #include "profile/file_writer.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
@@ -13,8 +15,15 @@ namespace {
 
 volatile std::sig_atomic_t endingSignal = 0;
 
+// Ends the way the signal would have without a handler, so that a shell sees
+// the editor stopped by it. Inside the handler the signal is blocked until it
+// is let through here.
 [[noreturn]] void endBySignal(int signal) {
     std::signal(signal, SIG_DFL);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
     std::raise(signal);
     std::_Exit(128 + signal);
 }
@@ -32,8 +41,6 @@ void onEndSignal(int signal) {
     endBySignal(signal);
 }
 
-void serveSaveRequestAtExit() { serveSaveRequest(); }
-
 }  // namespace
 
 void prepareForEnding() {
@@ -46,7 +53,7 @@ void prepareForEnding() {
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
-    std::atexit(serveSaveRequestAtExit);
+    std::atexit(serveSaveRequest);
 }
 
 void endIfSignalled() {

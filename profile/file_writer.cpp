@@ -103,13 +103,12 @@ bool writeByRename(const char* target, const struct stat* existing, mode_t modeI
         errno = ENAMETOOLONG;
         return false;
     }
-    char temporary[PATH_MAX];
-    const int length = std::snprintf(temporary, sizeof temporary, "%s/%s%s.XXXXXX", folder, TemporaryPrefix, name);
-    if (length < 0 || length >= static_cast<int>(sizeof temporary)) {
+    const int length = std::snprintf(temporaryInProgress, sizeof temporaryInProgress, "%s/%s%s.XXXXXX", folder,
+                                     TemporaryPrefix, name);
+    if (length < 0 || length >= static_cast<int>(sizeof temporaryInProgress)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    std::memcpy(temporaryInProgress, temporary, static_cast<std::size_t>(length) + 1);
     const int fd = mkstemp(temporaryInProgress);
     if (fd < 0) {
         mkstempErrno = errno;
