@@ -4,11 +4,7 @@
 # or leaves a temporary file behind.
 source "$(dirname "$0")/common.sh"
 start_virtual_display
-chmod 755 "$SCRATCH"  # the cases run as another user need to get in
-
-# Runs as an unprivileged user, where permission bits apply (also for root).
-as_normal_user=""
-[ "$(id -u)" -eq 0 ] && as_normal_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+use_another_player
 
 # edit_and_save NAME DIR: Ctrl+S, then leave without saving again; the saved
 # file is 1540 bytes: the first 1540 of the original, zero-padded.
@@ -41,7 +37,7 @@ dir=$(new_game_dir dangling-link); rm "$dir/Profile.dat"; ln -s nowhere.dat "$di
 expect_refusal "a dangling symbolic link" "Profile.dat Not Found" "$dir"
 check "the link is still there" [ -L "$dir/Profile.dat" ]
 dir=$(new_game_dir unreadable); chmod 000 "$dir/Profile.dat"
-RUN_AS=$as_normal_user expect_refusal "Profile.dat without read permission" "Profile.dat Not Found" "$dir"
+RUN_AS=$AS_PLAYER PROGRAM="$PLAYER_BIN/vellomar" expect_refusal "Profile.dat without read permission" "Profile.dat Not Found" "$dir"
 
 echo "== Profile.dat as a symbolic link to the real save"
 dir=$(new_game_dir linked)
@@ -85,7 +81,7 @@ chmod 755 "$SCRATCH/bare"
 cues_dir="$(dirname "$VELLOMAR")/sounds"
 dir=$(new_game_dir unreadable-cue)
 mkdir "$dir/sounds"; cp "$cues_dir"/*.wav "$dir/sounds/"; chmod 000 "$dir/sounds/item.wav"
-(cd "$dir" && exec $as_normal_user env SDL_AUDIODRIVER=dummy "$SCRATCH/bare/vellomar" >.editor.out 2>.editor.err) &
+(cd "$dir" && exec $AS_PLAYER env SDL_AUDIODRIVER=dummy "$SCRATCH/bare/vellomar" >.editor.out 2>.editor.err) &
 EDITOR_PID=$!
 check "an unreadable cue: \"FMOD ERROR\"" dismiss_message_box "FMOD ERROR"
 wait_for_exit 10

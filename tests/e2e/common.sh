@@ -66,6 +66,24 @@ region_has_drawing() {
     [ "$(convert "$1" -crop "$4x$5+$2+$((height - $3 - $5))" -format '%k' info:)" -gt 1 ]
 }
 
+# use_another_player: sets AS_PLAYER, the prefix that runs a command as the
+# player of the permission cases: another user when the tests run as root (CI
+# does), so that permission bits apply; otherwise whoever runs them. That user
+# may not be able to enter the build tree (a clone made by mktemp is private),
+# so PLAYER_BIN is a copy of the editor, its cues beside it, and the fsync
+# slower in the scratch folder: PLAYER_BIN/vellomar.
+use_another_player() {
+    chmod 755 "$SCRATCH"
+    AS_PLAYER=""
+    [ "$(id -u)" -eq 0 ] && AS_PLAYER="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    PLAYER_BIN="$SCRATCH/player-bin"
+    mkdir -p "$PLAYER_BIN"
+    cp "$VELLOMAR" "$PLAYER_BIN/vellomar"
+    cp -R "$(dirname "$VELLOMAR")/sounds" "$PLAYER_BIN/sounds"
+    if [ -n "${SLOW_FSYNC:-}" ]; then cp "$SLOW_FSYNC" "$PLAYER_BIN/"; fi
+    chmod -R a+rX "$PLAYER_BIN"
+}
+
 # expect_refusal NAME CAPTION DIR: the editor shows the box CAPTION, ends
 # with status 0 and writes nothing. PROGRAM and RUN_AS may override how it
 # is started.

@@ -5,17 +5,7 @@
 # left, FIFOs in place of the game's files, and a very long path.
 source "$(dirname "$0")/common.sh"
 start_virtual_display
-chmod 755 "$SCRATCH"  # the player below must get in
-
-# The player: another user when the tests run as root (CI does), so that
-# permission bits apply; otherwise whoever runs the tests.
-if [ "$(id -u)" -eq 0 ]; then
-    PLAYER=65534
-    AS_PLAYER="setpriv --reuid=65534 --regid=65534 --clear-groups"
-else
-    PLAYER=$(id -u)
-    AS_PLAYER=""
-fi
+use_another_player
 
 # Starts the editor in DIR as the player; its messages go to $SCRATCH/NAME.*.
 start_as_player() {
@@ -26,7 +16,7 @@ start_as_player() {
     (cd "$dir" && exec $AS_PLAYER env SDL_AUDIODRIVER=dummy ${PRELOAD:+LD_PRELOAD="$PRELOAD"} \
         ${PRELOAD:+ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0} \
         ${SLOW_SECONDS:+VELLOMAR_SLOW_FSYNC_SECONDS=$SLOW_SECONDS} \
-        "$VELLOMAR" >"$EDITOR_LOG.out" 2>"$EDITOR_LOG.err") &
+        "$PLAYER_BIN/vellomar" >"$EDITOR_LOG.out" 2>"$EDITOR_LOG.err") &
     EDITOR_PID=$!
     wait_for_editor_window "$before"
 }
@@ -119,7 +109,7 @@ signal_case() {
     chmod 777 "$dir"
     chmod 666 "$dir/Profile.dat"
     cp "$dir/Profile.dat" "$SCRATCH/$name.before"
-    PRELOAD=$SLOW_FSYNC SLOW_SECONDS=3 start_as_player "$name" "$dir"
+    PRELOAD="$PLAYER_BIN/$(basename "$SLOW_FSYNC")" SLOW_SECONDS=3 start_as_player "$name" "$dir"
     press "${EDIT_AND_SAVE[@]}"
     local waited=0
     until [ -n "$(temporary_files "$dir")" ] || [ "$waited" -ge 50 ]; do sleep 0.1; waited=$((waited + 1)); done
