@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 tools/ensure-packages.sh test
 
 source tools/x11-driver.sh
+source tests/e2e/scratch.sh
+at_exit remove_abandoned_scratch_folders
 start_virtual_display
 export SDL_AUDIODRIVER=dummy
 

@@ -3,9 +3,10 @@
 # Needs VELLOMAR (the editor) and MAKE_GAME_DIR (the fixture generator).
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x11-driver.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 
 FAILURES=0
-SCRATCH=$(mktemp -d /tmp/vellomar-e2e-XXXXXX)
+SCRATCH=$(make_scratch_folder)
 # Removed however the test ends; VELLOMAR_KEEP_SCRATCH=1 keeps it to look into.
 cleanup_scratch() {
     stop_everything
@@ -13,9 +14,7 @@ cleanup_scratch() {
         echo "scratch kept in $SCRATCH" >&2
         return 0
     fi
-    grep -F " $SCRATCH/" /proc/mounts | awk '{print $2}' | while read -r mounted; do umount "$mounted"; done
-    chmod -R u+rwx "$SCRATCH" 2>/dev/null
-    rm -rf "$SCRATCH"
+    remove_scratch_folder "$SCRATCH"
 }
 at_exit cleanup_scratch
 
