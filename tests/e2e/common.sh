@@ -51,7 +51,10 @@ only_bytes_differ() {
     differing=$(cmp -l "$a" "$b" | awk '{print $1 - 1}' | tr '\n' ' ')
     [ "$differing" = "$* " ] || { echo "  differing offsets: $differing" >&2; return 1; }
 }
-no_temporary_files() { [ -z "$(find "$1" -maxdepth 1 -name 'Profile.dat.??????')" ]; }
+# The editor's temporary files in a folder, and any file named the way they
+# once were.
+temporary_files() { find "$1" -maxdepth 1 \( -name '.vellomar-*' -o -name 'Profile.dat.??????' \); }
+no_temporary_files() { [ -z "$(temporary_files "$1")" ]; }
 # pixel_is PNG X Y "srgb(r,g,b)", with y counted from the bottom like the editor
 pixel_is() {
     local height

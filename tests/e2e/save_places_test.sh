@@ -28,7 +28,6 @@ LEAVE_FROM_WEAPONS=(Up Up Return Right Return)
 inode_of() { stat -c %i "$1"; }
 owner_and_mode() { stat -c '%u %a' "$1"; }
 saved_edit() { byte_is "$1" 32 30 && byte_is "$1" 28 60; }
-temporary_files() { find "$1" -maxdepth 1 -name '.vellomar-*'; }
 no_box() { [ -z "$(find_message_box "$1")" ]; }
 whole_save() { same_file "$1" "$2" || { saved_edit "$2" && only_bytes_differ "$1" "$2" 28 32; }; }
 
@@ -73,7 +72,7 @@ save_case() {
         check "$name: renamed over the old file (new inode)" [ "$(inode_of "$dir/Profile.dat")" != "$inode" ]
         check "$name: mode as before" [ "$(stat -c %a "$dir/Profile.dat")" = "${owner#* }" ]
     fi
-    check "$name: no temporary file is left" [ -z "$(temporary_files "$dir")" ]
+    check "$name: no temporary file is left" no_temporary_files "$dir"
     chmod 755 "$dir"
     CASE_DIR=$dir
 }
@@ -118,7 +117,7 @@ signal_case() {
     for signal in $signals; do kill -s "$signal" "$EDITOR_PID"; sleep 0.2; done
     wait_for_exit 15
     check "$name: the editor ended by the signal" [ "$EDITOR_STATUS" -gt 128 ]
-    check "$name: no temporary file is left" [ -z "$(temporary_files "$dir")" ]
+    check "$name: no temporary file is left" no_temporary_files "$dir"
     check "$name: Profile.dat is whole: the old file or the saved one" whole_save "$SCRATCH/$name.before" "$dir/Profile.dat"
     SIGNAL_DIR=$dir
 }
