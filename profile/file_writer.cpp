@@ -199,23 +199,17 @@ bool isTemporaryOf(const char* entry, const char* name) {
 
 }  // namespace
 
-bool writeWholeFile(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content,
-                    WriteRoute& route) {
+bool writeWholeFile(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content) {
     writing = 1;
     bool ok;
     // Other names of the file must keep seeing the save.
     if (existing && existing->st_nlink > 1) {
-        route = RouteInPlace;
         ok = writeInPlace(target, content);
     } else {
-        route = RouteRename;
         int mkstempErrno = 0;
         ok = writeByRename(target, existing, modeIfNew, content, mkstempErrno);
         // A folder that refuses new files: the file itself may still be writable.
-        if (!ok && existing && (mkstempErrno == EACCES || mkstempErrno == EPERM)) {
-            route = RouteInPlace;
-            ok = writeInPlace(target, content);
-        }
+        if (!ok && existing && (mkstempErrno == EACCES || mkstempErrno == EPERM)) ok = writeInPlace(target, content);
     }
     writing = 0;
     return ok;

@@ -9,11 +9,6 @@
 
 #include <cstddef>
 
-enum WriteRoute {
-    RouteRename,   // a temporary file renamed over the target
-    RouteInPlace,  // the target itself, rewritten from its first byte
-};
-
 // What goes into the file: `size` bytes at `bytes`, or, when `fd` is not -1,
 // everything that file holds.
 struct FileContent {
@@ -25,11 +20,10 @@ struct FileContent {
 // Writes `content` as the whole of `target`, whose stat is `existing`, or
 // null when it does not exist yet (it is then made with `modeIfNew`). The new
 // file keeps the permission bits, the extended attributes (ACLs among them)
-// and, where the system allows, the owner of the old one. Sets `route` to
-// the route taken. Returns false with errno set when the write failed; the
-// target then holds its old content.
-bool writeWholeFile(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content,
-                    WriteRoute& route);
+// and, where the system allows, the owner of the old one. Returns false
+// with errno set when the write failed; the target then holds its old
+// content.
+bool writeWholeFile(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content);
 
 // Removes the temporary files of `target` that an editor killed in the middle
 // of a write (or a power cut) left behind: hidden files named

@@ -37,6 +37,13 @@ struct DiskState {
     std::size_t byteCount;  // the first bytes, as many as the image holds
     unsigned char bytes[ProfileImageSize];
 
+    void record(const struct stat& info, const unsigned char* start, std::size_t count) {
+        exists = true;
+        size = info.st_size;
+        modified = info.st_mtim;
+        byteCount = count;
+        std::memcpy(bytes, start, count);
+    }
     bool sameAs(const DiskState& other) const {
         return exists == other.exists && size == other.size && modified.tv_sec == other.modified.tv_sec &&
                modified.tv_nsec == other.modified.tv_nsec && byteCount == other.byteCount &&
@@ -81,22 +88,15 @@ void readDiskState(DiskState& state) {
     struct stat info;
     const int fd = openRegularFile(savePath, info);
     if (fd < 0) return;
-    state.exists = true;
-    state.size = info.st_size;
-    state.modified = info.st_mtim;
-    state.byteCount = readStart(fd, state.bytes, sizeof state.bytes);
+    unsigned char start[ProfileImageSize];
+    state.record(info, start, readStart(fd, start, sizeof start));
     close(fd);
 }
 
 void rememberSavedImage() {
     struct stat info;
     lastKnown = DiskState{};
-    if (stat(savePath, &info) != 0) return;
-    lastKnown.exists = true;
-    lastKnown.size = info.st_size;
-    lastKnown.modified = info.st_mtim;
-    lastKnown.byteCount = sizeof ProfileImage;
-    std::memcpy(lastKnown.bytes, ProfileImage, sizeof ProfileImage);
+    if (stat(savePath, &info) == 0) lastKnown.record(info, ProfileImage, sizeof ProfileImage);
 }
 
 // Root may write any file, so for root a save marked read-only by its
@@ -142,9 +142,8 @@ bool writeBackup(const struct stat& save) {
     if (sourceFd < 0) return false;
     struct stat existing;
     const bool backupExists = stat(backupPath, &existing) == 0;
-    WriteRoute route;
     const bool ok = writeWholeFile(backupPath, backupExists ? &existing : nullptr, save.st_mode & 07777,
-                                   FileContent{nullptr, 0, sourceFd}, route);
+                                   FileContent{nullptr, 0, sourceFd});
     const int reason = errno;
     close(sourceFd);
     errno = reason;
@@ -178,12 +177,7 @@ void loadProfile() {
     if (fd < 0) return;  // missing, unreadable, or a folder, FIFO or device
     uiState.profileLoaded = 1;
     // A short file leaves the rest of the image zero.
-    const std::size_t got = readStart(fd, ProfileImage, sizeof ProfileImage);
-    lastKnown.exists = true;
-    lastKnown.size = info.st_size;
-    lastKnown.modified = info.st_mtim;
-    lastKnown.byteCount = got;
-    std::memcpy(lastKnown.bytes, ProfileImage, got);
+    lastKnown.record(info, ProfileImage, readStart(fd, ProfileImage, sizeof ProfileImage));
     close(fd);
 
     char resolved[PATH_MAX];
@@ -221,9 +215,8 @@ bool saveProfile() {
     if (backUpNow && !writeBackup(original))
         std::snprintf(backupFailure, sizeof backupFailure, "%s", std::strerror(errno));
 
-    WriteRoute route;
     if (!writeWholeFile(savePath, existing ? &original : nullptr, 0644,
-                        FileContent{ProfileImage, sizeof ProfileImage, -1}, route)) {
+                        FileContent{ProfileImage, sizeof ProfileImage, -1})) {
         reportSaveFailure(std::strerror(errno));
         return false;  // the file was not replaced, so the next save backs it up again
     }
