@@ -27,9 +27,14 @@ void append(char* out, std::size_t& used, std::size_t capacity, const char* byte
     used += length;
 }
 
-void logMessage(const char* caption, const char* text) {
+// Every message goes to stderr whole; returns the text for the box, with its
+// long lines shortened.
+const char* logAndShorten(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
+    static char boxText[TextCapacity];
+    shortenForBox(text, boxText, sizeof boxText);
+    return boxText;
 }
 
 void logNoBox() {
@@ -66,9 +71,7 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
 }
 
 bool showMessageBox(const char* caption, const char* text) {
-    logMessage(caption, text);
-    static char boxText[TextCapacity];
-    shortenForBox(text, boxText, sizeof boxText);
+    const char* boxText = logAndShorten(caption, text);
     // Needs no SDL initialisation; fails at once when there is no display.
     if (!boxesStopped && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
     logNoBox();
@@ -76,9 +79,7 @@ bool showMessageBox(const char* caption, const char* text) {
 }
 
 BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel) {
-    logMessage(caption, text);
-    static char boxText[TextCapacity];
-    shortenForBox(text, boxText, sizeof boxText);
+    const char* boxText = logAndShorten(caption, text);
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerConfirm, confirmLabel},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerCancel, "Cancel"},
