@@ -51,6 +51,13 @@ only_bytes_differ() {
     differing=$(cmp -l "$a" "$b" | awk '{print $1 - 1}' | tr '\n' ' ')
     [ "$differing" = "$* " ] || { echo "  differing offsets: $differing" >&2; return 1; }
 }
+# From the weapon row: health 30 of 60, confirmed; the focus stays on health.
+EDIT_HEALTH=(Up Return 3 0 Return 6 0 Return Return)
+health_saved() { byte_is "$1" 32 30 && byte_is "$1" 28 60; }
+# Out through the exit prompt's Don't Save, from the health or the weapons.
+LEAVE_FROM_HEALTH=(Up Return Right Return)
+LEAVE_FROM_WEAPONS=(Up Up Return Right Return)
+
 # The editor's temporary files in a folder, and any file named the way they
 # once were.
 temporary_files() { find "$1" -maxdepth 1 \( -name '.vellomar-*' -o -name 'Profile.dat.??????' \); }

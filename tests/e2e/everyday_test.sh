@@ -6,10 +6,6 @@
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 
-# From the weapon row: health 30 of 60, confirmed; the focus stays on health.
-EDIT_HEALTH=(Up Return 3 0 Return 6 0 Return Return)
-LEAVE_FROM_HEALTH=(Up Return Right Return)
-health_saved() { byte_is "$1" 32 30 && byte_is "$1" 28 60; }
 
 # The game saves: its counter (byte 8) and the last four bytes change.
 game_saves() {

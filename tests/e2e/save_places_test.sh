@@ -20,16 +20,11 @@ start_as_player() {
     EDITOR_PID=$!
     wait_for_editor_window "$before"
 }
-# Health 30 of 60, confirmed, then Ctrl+S; the focus stays on the health.
-EDIT_AND_SAVE=(Up Return 3 0 Return 6 0 Return Return ctrl+s)
-LEAVE_FROM_HEALTH=(Up Return Right Return)
-LEAVE_FROM_WEAPONS=(Up Up Return Right Return)
 
 inode_of() { stat -c %i "$1"; }
 owner_and_mode() { stat -c '%u %a' "$1"; }
-saved_edit() { byte_is "$1" 32 30 && byte_is "$1" 28 60; }
 no_box() { [ -z "$(find_message_box "$1")" ]; }
-whole_save() { same_file "$1" "$2" || { saved_edit "$2" && only_bytes_differ "$1" "$2" 28 32; }; }
+whole_save() { same_file "$1" "$2" || { health_saved "$2" && only_bytes_differ "$1" "$2" 28 32; }; }
 
 # save_case NAME FOLDER_MODE FILE_MODE SETUP BOX SAVED ROUTE
 #   SETUP  commands run on $dir before the editor starts
@@ -50,7 +45,7 @@ save_case() {
     owner=$(owner_and_mode "$dir/Profile.dat")
 
     start_as_player "$name" "$dir"
-    press "${EDIT_AND_SAVE[@]}"
+    press "${EDIT_HEALTH[@]}" ctrl+s
     if [ "$box" != - ]; then
         check "$name: the box \"$box\" appears" dismiss_message_box "$box"
     fi
@@ -60,7 +55,7 @@ save_case() {
     wait_for_exit 10
     check "$name: the editor ends with 0" status_is 0
     if [ "$saved" = yes ]; then
-        check "$name: Profile.dat holds the edit" saved_edit "$dir/Profile.dat"
+        check "$name: Profile.dat holds the edit" health_saved "$dir/Profile.dat"
         check "$name: ... and nothing else changed" only_bytes_differ "$SCRATCH/$name.before" "$dir/Profile.dat" 28 32
     else
         check "$name: Profile.dat is as it was" same_file "$SCRATCH/$name.before" "$dir/Profile.dat"
@@ -91,7 +86,7 @@ check "file-not-writable: the reason is given" grep -q "read-only" "$SCRATCH/fil
 check "file-not-writable: no backup either" [ ! -e "$CASE_DIR/Profile.dat.bak" ]
 
 save_case "hard-linked" 777 666 'ln "$dir/Profile.dat" "$dir/slot1.dat"' - yes same-inode
-check "hard-linked: the second name shows the edit too" saved_edit "$CASE_DIR/slot1.dat"
+check "hard-linked: the second name shows the edit too" health_saved "$CASE_DIR/slot1.dat"
 check "hard-linked: the backup holds the file as it was" same_file "$SCRATCH/hard-linked.before" "$CASE_DIR/Profile.dat.bak"
 
 save_case "ordinary" 777 666 'setfattr -n user.note -v kept "$dir/Profile.dat"' - yes new-inode
@@ -109,7 +104,7 @@ signal_case() {
     chmod 666 "$dir/Profile.dat"
     cp "$dir/Profile.dat" "$SCRATCH/$name.before"
     PRELOAD="$PLAYER_BIN/$(basename "$SLOW_FSYNC")" SLOW_SECONDS=3 start_as_player "$name" "$dir"
-    press "${EDIT_AND_SAVE[@]}"
+    press "${EDIT_HEALTH[@]}" ctrl+s
     local waited=0
     until [ -n "$(temporary_files "$dir")" ] || [ "$waited" -ge 50 ]; do sleep 0.1; waited=$((waited + 1)); done
     check "$name: the save is under way (a temporary file exists)" [ -n "$(temporary_files "$dir")" ]
@@ -122,7 +117,7 @@ signal_case() {
     SIGNAL_DIR=$dir
 }
 signal_case "sigterm-once" TERM
-check "sigterm-once: the save under way was finished first" saved_edit "$SIGNAL_DIR/Profile.dat"
+check "sigterm-once: the save under way was finished first" health_saved "$SIGNAL_DIR/Profile.dat"
 signal_case "sigterm-twice" "TERM TERM"
 check "sigterm-twice: the second signal ends it at once, the file as it was" \
     same_file "$SCRATCH/sigterm-twice.before" "$SIGNAL_DIR/Profile.dat"
