@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 TEST(QuitPrompt, ChoicesWrapBothWays) {
@@ -47,22 +50,23 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
 };
 
-TEST_F(QuitPromptEnding, SaveWritesTheImageAndEndsWithZero) {
-    TempGameDir dir;
-    startEditorOn(fixtures::demoProfile());
-    writeProfileByte(33, 1);
-    QuitPrompt prompt{ChoiceSave};
-    EXPECT_EXIT(prompt.enter(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(dir.read("Profile.dat")[33], 1);
-}
-
-TEST_F(QuitPromptEnding, DontSaveLeavesTheFileAndEndsWithZero) {
-    TempGameDir dir;
-    startEditorOn(fixtures::demoProfile());
-    writeProfileByte(33, 1);
-    QuitPrompt prompt{ChoiceDontSave};
-    EXPECT_EXIT(prompt.enter(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(dir.read("Profile.dat"), fixtures::demoProfile());
+TEST_F(QuitPromptEnding, SaveAndDontSaveEndWithZero) {
+    struct Case {
+        const char* name;
+        int32_t choice;
+        bool saved;
+    };
+    for (const Case& c : {Case{"Save writes the image", 1, true}, Case{"Don't Save leaves the file", 2, false}}) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        startEditorOn(fixtures::demoProfile());
+        writeProfileByte(33, 1);
+        QuitPrompt prompt{c.choice};
+        EXPECT_EXIT(prompt.enter(), testing::ExitedWithCode(0), "");
+        fixtures::Bytes expected = fixtures::demoProfile();
+        if (c.saved) expected[33] = 1;
+        EXPECT_EQ(dir.read("Profile.dat"), expected);
+    }
 }
 
 TEST_F(QuitPromptEnding, FailedSaveKeepsTheEditorRunningAtSave) {
@@ -70,13 +74,16 @@ TEST_F(QuitPromptEnding, FailedSaveKeepsTheEditorRunningAtSave) {
     startEditorOn(fixtures::demoProfile());
     chmod(dir.file("Profile.dat").c_str(), 0444);
     writeProfileByte(33, 1);
-    QuitPrompt prompt{ChoiceSave};
-    testing::internal::CaptureStderr();
-    prompt.enter();  // returns: the program goes on
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("read-only"), std::string::npos) << report;
-    EXPECT_EQ(prompt.choice, ChoiceSave);
-    EXPECT_EQ(ProfileImage[33], 1) << "the edit is still there";
+    QuitPrompt prompt{1};
+    // Run in a child process: should the failed save end the program, the
+    // child ends, not this test program.
+    EXPECT_EXIT(
+        {
+            prompt.enter();
+            std::fprintf(stderr, "still running: choice %d, byte 33 is %d\n", prompt.choice, ProfileImage[33]);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "read-only.*still running: choice 1, byte 33 is 1");
     EXPECT_EQ(dir.read("Profile.dat"), fixtures::demoProfile());
 }
 

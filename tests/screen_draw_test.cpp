@@ -519,7 +519,6 @@ TEST_F(Screen, HealthFormShowsAnEmptyFieldWithTheCaretAtItsStart) {
     healthEditor.drawForm();
     EXPECT_FALSE(anyPixelDiffers(250, 98, 260, 116, White));
     EXPECT_FALSE(anyPixelDiffers(262, 94, 320, 120, PanelBlue));
-    for (char c : {'1', '2', '3'}) healthEditor.typeDigit(c);
     start(fixtures::demoProfile());
     healthEditor.begin();
     for (char c : {'1', '2', '3'}) healthEditor.typeDigit(c);

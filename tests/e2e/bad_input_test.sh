@@ -43,7 +43,7 @@ echo "== Profile.dat as a symbolic link to the real save"
 dir=$(new_game_dir linked)
 mkdir "$dir/saves"; mv "$dir/Profile.dat" "$dir/saves/slot1.dat"; ln -s saves/slot1.dat "$dir/Profile.dat"
 start_editor "$dir"
-press Down Down Return Right Return ctrl+s Up Up Up Up Return Right Return
+press Down Down Return Right Return ctrl+s "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
 check "linked save: ends with 0" status_is 0
 check "linked save: the link is kept" [ -L "$dir/Profile.dat" ]
@@ -70,7 +70,7 @@ dir=$(new_game_dir text-crlf)
 { head -c 10 "$dir/data/armsitem.tsc"; printf '\r\n%.0s' 1 2 3 4 5 6 7 8 9 10; tail -c +21 "$dir/data/armsitem.tsc"; } >"$SCRATCH/crlf.tsc"
 mv "$SCRATCH/crlf.tsc" "$dir/data/armsitem.tsc"
 start_editor "$dir"
-press Up Up Return Right Return
+press "${LEAVE_FROM_WEAPONS[@]}"
 wait_for_exit 10
 check "game text with CR LF pairs of the right count is accepted" status_is 0
 
@@ -81,8 +81,7 @@ chmod 755 "$SCRATCH/bare"
 cues_dir="$(dirname "$VELLOMAR")/sounds"
 dir=$(new_game_dir unreadable-cue)
 mkdir "$dir/sounds"; cp "$cues_dir"/*.wav "$dir/sounds/"; chmod 000 "$dir/sounds/item.wav"
-(cd "$dir" && exec $AS_PLAYER env SDL_AUDIODRIVER=dummy "$SCRATCH/bare/vellomar" >.editor.out 2>.editor.err) &
-EDITOR_PID=$!
+RUN_AS=$AS_PLAYER launch_editor "$dir" "$SCRATCH/bare/vellomar"
 check "an unreadable cue: \"FMOD ERROR\"" dismiss_message_box "FMOD ERROR"
 wait_for_exit 10
 check "an unreadable cue: status 255" status_is 255
@@ -90,9 +89,11 @@ check "an unreadable cue: status 255" status_is 255
 echo "== no display"
 dir=$(new_game_dir no-display)
 cp "$dir/Profile.dat" "$SCRATCH/no-display.dat"
-(cd "$dir" && env -u DISPLAY SDL_AUDIODRIVER=dummy timeout 10 "$VELLOMAR" >.editor.out 2>.editor.err)
-status=$?
-check "no display: a non-zero exit, at once" [ "$status" -ne 0 ] && [ "$status" -ne 124 ]
+EDITOR_ENV="-u DISPLAY SDL_AUDIODRIVER=dummy" launch_editor "$dir"
+wait_for_exit 10
+# Not 0, and not the time-out's kill either.
+failed_at_once() { [ "$EDITOR_STATUS" != timeout ] && [ "$EDITOR_STATUS" -ne 0 ]; }
+check "no display: a non-zero exit, at once" failed_at_once
 check "no display: says so on stderr" stderr_has "$dir" "no display"
 check "no display: the save is untouched" same_file "$SCRATCH/no-display.dat" "$dir/Profile.dat"
 
@@ -113,7 +114,7 @@ echo "== a save failing half-way (file-size limit)"
 dir=$(new_game_dir size-limit)
 cp "$dir/Profile.dat" "$SCRATCH/size-limit.orig"
 (ulimit -f 1; start_editor "$dir"; save_fails size-limit "$dir" "too large"
- press Up Return Right Return; wait_for_exit 10; check "size-limit: Don't Save ends with 0" status_is 0
+ press "${LEAVE_FROM_HEALTH[@]}"; wait_for_exit 10; check "size-limit: Don't Save ends with 0" status_is 0
  exit "$FAILURES")
 FAILURES=$((FAILURES + $?))
 
@@ -131,7 +132,7 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null;
     press ctrl+s
     check "full-disk: after freeing space, the save goes through" byte_is "$dir/Profile.dat" 32 7
     check "full-disk: ... with its backup" same_file "$SCRATCH/full-disk.orig" "$dir/Profile.dat.bak"
-    press Up Return Right Return
+    press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "full-disk: ends with 0" status_is 0
     unset EDITOR_LOG

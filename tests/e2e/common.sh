@@ -18,6 +18,9 @@ cleanup_scratch() {
 }
 at_exit cleanup_scratch
 
+# check MESSAGE COMMAND...: counts a failure of COMMAND. A condition of two
+# tests goes into a function: in `check "..." [ a ] && [ b ]` only [ a ] is
+# checked, and the scripts that write so are refused below.
 check() {
     local message=$1
     shift
@@ -28,6 +31,10 @@ check() {
         FAILURES=$((FAILURES + 1))
     fi
 }
+if grep -nE '^[[:space:]]*check .*[]][[:space:]]*(&&|[|][|])' "$0" "${BASH_SOURCE[0]}" >&2; then
+    echo "FAILED: a check above is followed by && or ||, which runs outside it" >&2
+    exit 1
+fi
 
 # new_game_dir NAME: a demo game directory under the scratch folder.
 new_game_dir() {
@@ -54,9 +61,17 @@ only_bytes_differ() {
 # From the weapon row: health 30 of 60, confirmed; the focus stays on health.
 EDIT_HEALTH=(Up Return 3 0 Return 6 0 Return Return)
 health_saved() { byte_is "$1" 32 30 && byte_is "$1" 28 60; }
-# Out through the exit prompt's Don't Save, from the health or the weapons.
+# From the weapon row: item type 3 into the demo save's first empty slot (6,
+# byte 240); the focus stays on it.
+EDIT_ITEM=(Down Down Return Right Right Right Return)
+item_saved() { byte_is "$1" 240 3; }
+# Out through the exit prompt's Don't Save, from the health, the weapons or
+# item slot 6.
 LEAVE_FROM_HEALTH=(Up Return Right Return)
 LEAVE_FROM_WEAPONS=(Up Up Return Right Return)
+LEAVE_FROM_ITEM_ROW_TWO=(Up Up Up Up Return Right Return)
+# Save in the exit prompt, from the health.
+SAVE_FROM_HEALTH=(Up Return Return)
 
 # The editor's temporary files in a folder, and any file named the way they
 # once were.
@@ -93,21 +108,22 @@ use_another_player() {
     chmod -R a+rX "$PLAYER_BIN"
 }
 
+# The files in a folder with their checksums, the editor's logs left out.
+folder_contents() { (cd "$1" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort); }
+
 # expect_refusal NAME CAPTION DIR: the editor shows the box CAPTION, ends
 # with status 0 and writes nothing. PROGRAM and RUN_AS may override how it
 # is started.
-RUN_AS=""
 expect_refusal() {
     local name=$1 caption=$2 directory=$3
     local before
-    before=$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)
-    (cd "$directory" && exec $RUN_AS env SDL_AUDIODRIVER=dummy "${PROGRAM:-$VELLOMAR}" >.editor.out 2>.editor.err) &
-    EDITOR_PID=$!
+    before=$(folder_contents "$directory")
+    launch_editor "$directory" "${PROGRAM:-$VELLOMAR}"
     check "$name: the box \"$caption\" appears and is dismissed" dismiss_message_box "$caption"
     wait_for_exit 10
     check "$name: status 0" status_is 0
     check "$name: the message names the problem" stderr_has "$directory" "$caption"
-    check "$name: nothing written" [ "$before" = "$(cd "$directory" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort)" ]
+    check "$name: nothing written" [ "$before" = "$(folder_contents "$directory")" ]
 }
 
 finish() {

@@ -11,19 +11,15 @@ use_another_player
 start_as_player() {
     local name=$1 dir=$2
     EDITOR_LOG="$SCRATCH/$name"
-    local before
-    before=$(editor_windows)
-    (cd "$dir" && exec $AS_PLAYER env SDL_AUDIODRIVER=dummy ${PRELOAD:+LD_PRELOAD="$PRELOAD"} \
-        ${PRELOAD:+ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0} \
-        ${SLOW_SECONDS:+VELLOMAR_SLOW_FSYNC_SECONDS=$SLOW_SECONDS} \
-        "$PLAYER_BIN/vellomar" >"$EDITOR_LOG.out" 2>"$EDITOR_LOG.err") &
-    EDITOR_PID=$!
-    wait_for_editor_window "$before"
+    RUN_AS=$AS_PLAYER EDITOR_ENV="SDL_AUDIODRIVER=dummy ${PRELOAD:+LD_PRELOAD=$PRELOAD \
+        ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0} \
+        ${SLOW_SECONDS:+VELLOMAR_SLOW_FSYNC_SECONDS=$SLOW_SECONDS}" start_editor "$dir" "$PLAYER_BIN/vellomar"
 }
 
 inode_of() { stat -c %i "$1"; }
 owner_and_mode() { stat -c '%u %a' "$1"; }
 no_box() { [ -z "$(find_message_box "$1")" ]; }
+some_temporary_file() { [ -n "$(temporary_files "$1")" ]; }
 whole_save() { same_file "$1" "$2" || { health_saved "$2" && only_bytes_differ "$1" "$2" 28 32; }; }
 
 # save_case NAME FOLDER_MODE FILE_MODE SETUP BOX SAVED ROUTE
@@ -105,9 +101,7 @@ signal_case() {
     cp "$dir/Profile.dat" "$SCRATCH/$name.before"
     PRELOAD="$PLAYER_BIN/$(basename "$SLOW_FSYNC")" SLOW_SECONDS=3 start_as_player "$name" "$dir"
     press "${EDIT_HEALTH[@]}" ctrl+s
-    local waited=0
-    until [ -n "$(temporary_files "$dir")" ] || [ "$waited" -ge 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-    check "$name: the save is under way (a temporary file exists)" [ -n "$(temporary_files "$dir")" ]
+    check "$name: the save is under way (a temporary file exists)" wait_until 5 some_temporary_file "$dir"
     local signal
     for signal in $signals; do kill -s "$signal" "$EDITOR_PID"; sleep 0.2; done
     wait_for_exit 15
@@ -146,8 +140,7 @@ fifo_case() {
     mkfifo "$dir/$file"
     local started
     started=$(date +%s%N)
-    (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$VELLOMAR" >.editor.out 2>.editor.err) &
-    EDITOR_PID=$!
+    launch_editor "$dir"
     check "$name: the box \"$caption\" appears" dismiss_message_box "$caption"
     local elapsed_ms=$((($(date +%s%N) - started) / 1000000))
     echo "  the box appeared after about $elapsed_ms ms"
@@ -175,7 +168,8 @@ check "long path: the refusal is shown" [ -n "$box" ]
 if [ -n "$box" ]; then
     read -r box_x box_width < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x = $NF} /Width/ {w = $NF} END {print x, w}')
     echo "  the box is $box_width pixels wide at x = $box_x"
-    check "long path: the box fits on the 1024-pixel screen" [ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le 1024 ]
+    box_fits() { [ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le 1024 ]; }
+    check "long path: the box fits on the 1024-pixel screen" box_fits
     xdotool key --window "$box" Return 2>/dev/null
 fi
 check "long path: stderr has the whole path" grep -qF "$dir/Profile.dat" "$SCRATCH/long.err"
