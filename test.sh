@@ -24,15 +24,13 @@ configure() {
 # core fonts SDL draws them with are missing), say so now, not after twenty
 # time-outs.
 check_message_boxes() {
-    local build=$1 caption="Vellomar message box check" box="" tries=0
+    local build=$1 caption="Vellomar message box check"
     cmake --build "$build" --target message_box_check >/dev/null
     "$build/message_box_check" >/dev/null 2>"$build/message_box_check.err" &
     local pid=$!
-    while [ -z "$box" ] && [ "$tries" -lt 100 ] && kill -0 "$pid" 2>/dev/null; do
-        box=$(find_message_box "$caption")
-        [ -n "$box" ] || sleep 0.1
-        tries=$((tries + 1))
-    done
+    box_or_no_program() { message_box_shown "$caption" || ! kill -0 "$pid" 2>/dev/null; }
+    wait_until 10 box_or_no_program || true
+    local box=$MESSAGE_BOX
     if [ -z "$box" ]; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true

@@ -2,8 +2,15 @@
 # real key events. Sourced by the headless demo and the end-to-end tests.
 #
 #   start_virtual_display         Xvfb on a free display; DISPLAY is set
-#   start_editor DIR [PROGRAM]    starts the editor in DIR; EDITOR_PID, EDITOR_WINDOW;
-#                                 its output goes to $EDITOR_LOG.out and .err (DIR/.editor)
+#   wait_until SECONDS COMMAND... runs COMMAND every 0.1 s until it succeeds;
+#                                 fails when SECONDS pass first
+#   launch_editor DIR [PROGRAM [ARG...]]  starts the editor in DIR in the
+#                                 background; EDITOR_PID. Its output goes to
+#                                 $EDITOR_LOG.out and .err (DIR/.editor); RUN_AS
+#                                 is put before it (another user), EDITOR_ENV
+#                                 holds its env words (SDL_AUDIODRIVER=dummy)
+#   start_editor DIR [PROGRAM [ARG...]]  launch_editor, then waits for its
+#                                 window; EDITOR_WINDOW
 #   press KEY...                  xdotool key names, sent to the editor's window
 #   wait_for_exit [SECONDS]       waits for the editor; EDITOR_STATUS
 #   find_message_box CAPTION      prints the id of a message box window, if any
@@ -53,27 +60,48 @@ start_virtual_display() {
 # The editor windows shown now, one id a line, sorted.
 editor_windows() { { xdotool search --onlyvisible --name '^Vellomar$' 2>/dev/null || true; } | sort; }
 
-# wait_for_editor_window BEFORE: waits up to 10 s for an editor window that
-# is not among BEFORE (what editor_windows printed before the start), so that
-# with several editors open each test talks to its own; sets EDITOR_WINDOW.
-wait_for_editor_window() {
-    local before=$1 tries=0
-    EDITOR_WINDOW=""
-    while [ -z "$EDITOR_WINDOW" ] && [ "$tries" -lt 100 ]; do
-        EDITOR_WINDOW=$(comm -13 <(printf '%s\n' "$before") <(editor_windows) | head -n 1)
-        [ -n "$EDITOR_WINDOW" ] || sleep 0.1
-        tries=$((tries + 1))
+# wait_until SECONDS COMMAND...: the one polling loop of the scripts.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
     done
-    [ -n "$EDITOR_WINDOW" ] || { echo "the editor window did not appear" >&2; return 1; }
+}
+
+# new_editor_window BEFORE: sets EDITOR_WINDOW to an editor window that is not
+# among BEFORE (what editor_windows printed before the start), if there is one.
+new_editor_window() {
+    EDITOR_WINDOW=$(comm -13 <(printf '%s\n' "$1") <(editor_windows) | head -n 1)
+    [ -n "$EDITOR_WINDOW" ]
+}
+
+# wait_for_editor_window BEFORE: waits up to 10 s for an editor window that is
+# not among BEFORE, so that with several editors open each test talks to its
+# own; sets EDITOR_WINDOW.
+wait_for_editor_window() {
+    wait_until 10 new_editor_window "$1" || { echo "the editor window did not appear" >&2; return 1; }
     sleep 0.3  # let the first frames draw
 }
 
-start_editor() {
+RUN_AS=""
+launch_editor() {
     local directory=$1 program=${2:-$VELLOMAR}
-    local log=${EDITOR_LOG:-$directory/.editor} before
-    before=$(editor_windows)
-    (cd "$directory" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" >"$log.out" 2>"$log.err") &
+    shift
+    [ $# -eq 0 ] || shift
+    local log=${EDITOR_LOG:-$directory/.editor}
+    # RUN_AS and EDITOR_ENV are lists of words.
+    # shellcheck disable=SC2086
+    (cd "$directory" && exec $RUN_AS env ${EDITOR_ENV:-SDL_AUDIODRIVER=dummy} "$program" "$@" >"$log.out" 2>"$log.err") &
     EDITOR_PID=$!
+}
+
+start_editor() {
+    local before
+    before=$(editor_windows)
+    launch_editor "$@"
     wait_for_editor_window "$before"
 }
 
@@ -86,18 +114,17 @@ press() {
     sleep 0.2  # the next frames show (and save) the result
 }
 
+editor_has_ended() { ! kill -0 "$EDITOR_PID" 2>/dev/null; }
+
 wait_for_exit() {
-    local seconds=${1:-10} waited=0
-    while kill -0 "$EDITOR_PID" 2>/dev/null; do
-        sleep 0.1
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 10)) ]; then
-            echo "the editor did not end within ${seconds}s" >&2
-            kill -9 "$EDITOR_PID" 2>/dev/null
-            EDITOR_STATUS=timeout
-            return 1
-        fi
-    done
+    local seconds=${1:-10}
+    if ! wait_until "$seconds" editor_has_ended; then
+        echo "the editor did not end within ${seconds}s" >&2
+        kill -9 "$EDITOR_PID" 2>/dev/null
+        wait "$EDITOR_PID" 2>/dev/null
+        EDITOR_STATUS=timeout
+        return 1
+    fi
     wait "$EDITOR_PID"
     EDITOR_STATUS=$?
 }
@@ -107,19 +134,20 @@ find_message_box() {
     xwininfo -root -tree 2>/dev/null | awk -v caption="\"$1\"" 'index($0, caption) && !found {print $1; found = 1}'
 }
 
+# message_box_shown CAPTION: sets MESSAGE_BOX to the box's id when it is shown.
+message_box_shown() {
+    MESSAGE_BOX=$(find_message_box "$1")
+    [ -n "$MESSAGE_BOX" ]
+}
+
 # dismiss_message_box CAPTION [KEY]: waits up to 10 s for the box, then
 # presses KEY on it: Return (the default) for its first button, Escape for
 # Cancel.
 dismiss_message_box() {
-    local caption=$1 key=${2:-Return} box="" tries=0
-    while [ -z "$box" ] && [ "$tries" -lt 100 ]; do
-        box=$(find_message_box "$caption")
-        [ -n "$box" ] || sleep 0.1
-        tries=$((tries + 1))
-    done
-    [ -n "$box" ] || { echo "no message box \"$caption\" appeared" >&2; return 1; }
+    local caption=$1 key=${2:-Return}
+    wait_until 10 message_box_shown "$caption" || { echo "no message box \"$caption\" appeared" >&2; return 1; }
     sleep 0.2
-    xdotool key --window "$box" "$key" 2>/dev/null || true
+    xdotool key --window "$MESSAGE_BOX" "$key" 2>/dev/null || true
 }
 
 take_screenshot() {

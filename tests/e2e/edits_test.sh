@@ -4,10 +4,6 @@
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 
-# From the weapon row: Up to health, Up again to EXIT, Enter opens the prompt.
-LEAVE_SAVING=(Up Up Return Return)
-LEAVE_WITHOUT_SAVING=(Up Up Return Right Return)
-
 echo "== the typical edit: maximum ammunition of weapon slot 1, saved with Ctrl+S"
 dir=$(new_game_dir typical)
 cp "$dir/Profile.dat" "$SCRATCH/typical.dat"
@@ -15,7 +11,7 @@ start_editor "$dir"
 press Right Return Down Return Down Down BackSpace BackSpace 2 5 Return Return Down Return ctrl+s
 check "bytes 88 and 89 hold 25" byte_is "$dir/Profile.dat" 88 25
 check "no other byte changed" only_bytes_differ "$SCRATCH/typical.dat" "$dir/Profile.dat" 88
-press "${LEAVE_WITHOUT_SAVING[@]}"
+press "${LEAVE_FROM_WEAPONS[@]}"
 wait_for_exit 10
 check "Don't Save ends with 0" status_is 0
 
@@ -23,22 +19,20 @@ echo "== health retyped in its form, saved through Save in the prompt"
 dir=$(new_game_dir health)
 cp "$dir/Profile.dat" "$SCRATCH/health.dat"
 start_editor "$dir"
-press Up Return 3 0 Return 6 0 Return Return
-press Up Return Return
+press "${EDIT_HEALTH[@]}" "${SAVE_FROM_HEALTH[@]}"
 wait_for_exit 10
 check "Save ends with 0" status_is 0
-check "maximum health 60" byte_is "$dir/Profile.dat" 28 60
-check "current health 30" byte_is "$dir/Profile.dat" 32 30
+check "maximum health 60, current health 30" health_saved "$dir/Profile.dat"
 check "only the health bytes changed" only_bytes_differ "$SCRATCH/health.dat" "$dir/Profile.dat" 28 32
 
 echo "== an item into the first empty slot, Ctrl+S, then Don't Save"
 dir=$(new_game_dir item)
 cp "$dir/Profile.dat" "$SCRATCH/item.dat"
 start_editor "$dir"
-press Down Down Return Right Right Right Return ctrl+s
-check "slot 6 holds type 3" byte_is "$dir/Profile.dat" 240 3
+press "${EDIT_ITEM[@]}" ctrl+s
+check "slot 6 holds type 3" item_saved "$dir/Profile.dat"
 cp "$dir/Profile.dat" "$SCRATCH/item-saved.dat"
-press Up Up Up Up Return Right Return
+press "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
 check "Don't Save ends with 0" status_is 0
 check "Don't Save leaves the saved file as it is" same_file "$SCRATCH/item-saved.dat" "$dir/Profile.dat"
@@ -49,8 +43,7 @@ dir=$(new_game_dir read-only)
 cp "$dir/Profile.dat" "$SCRATCH/read-only.dat"
 chmod 444 "$dir/Profile.dat"
 start_editor "$dir"
-press Up Return 9 Return 9 9 Return Return
-press Up Return Return
+press Up Return 9 Return 9 9 Return Return "${SAVE_FROM_HEALTH[@]}"
 check "the failed save is reported" dismiss_message_box "Save Failed"
 sleep 0.3
 check "the editor is still running" kill -0 "$EDITOR_PID"

@@ -51,7 +51,7 @@ check "the box asks" answer_box "Profile.dat Changed" Escape
 check "Cancel: the game's file is untouched" same_file "$SCRATCH/cancel.game" "$dir/Profile.dat"
 check "Cancel: no backup was made" [ ! -e "$dir/Profile.dat.bak" ]
 check "Cancel: the editor goes on" running
-press Up Return Return
+press "${SAVE_FROM_HEALTH[@]}"
 check "Save in the quit prompt asks too" answer_box "Profile.dat Changed" Escape
 check "Cancel there keeps the editor running" running
 check "... and the file untouched" same_file "$SCRATCH/cancel.game" "$dir/Profile.dat"
@@ -71,14 +71,14 @@ press "${EDIT_HEALTH[@]}" ctrl+s
 check "the first editor saves its health change" health_saved "$dir/Profile.dat"
 cp "$dir/Profile.dat" "$SCRATCH/two.first"
 EDITOR_PID=$second_pid EDITOR_WINDOW=$second_window
-press Down Down Return Right Right Right Return ctrl+s
+press "${EDIT_ITEM[@]}" ctrl+s
 check "the second is asked before it overwrites the first one's save" answer_box "Profile.dat Changed" Escape
 check "Cancel keeps the first one's save" same_file "$SCRATCH/two.first" "$dir/Profile.dat"
 press ctrl+s
 check "asked again" answer_box "Profile.dat Changed" Return
-check "Overwrite: the second one's item is saved" byte_is "$dir/Profile.dat" 240 3
+check "Overwrite: the second one's item is saved" item_saved "$dir/Profile.dat"
 check "... and the first one's save is the backup" same_file "$SCRATCH/two.first" "$dir/Profile.dat.bak"
-press Up Up Up Up Return Right Return
+press "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
 EDITOR_PID=$first_pid EDITOR_WINDOW=$first_window
 press "${LEAVE_FROM_HEALTH[@]}"
@@ -149,8 +149,7 @@ sound_off_case() {
     dir=$(new_game_dir "sound-$name")
     local before
     before=$(editor_windows)
-    (cd "$dir" && exec env "$@" "$VELLOMAR" >.editor.out 2>.editor.err) &
-    EDITOR_PID=$!
+    EDITOR_ENV="$*" launch_editor "$dir"
     check "$name: one \"Sound Off\" box" dismiss_message_box "Sound Off"
     wait_for_editor_window "$before"
     press Right Right Left "${EDIT_HEALTH[@]}" ctrl+s
@@ -170,20 +169,18 @@ fi
 echo "== the command line"
 dir=$(new_game_dir elsewhere)
 cp "$dir/Profile.dat" "$SCRATCH/elsewhere.loaded"
-before=$(editor_windows)
-(cd / && exec env SDL_AUDIODRIVER=dummy "$VELLOMAR" "$dir" >"$SCRATCH/elsewhere.out" 2>"$SCRATCH/elsewhere.err") &
-EDITOR_PID=$!
-wait_for_editor_window "$before"
-press Down Down Return Right Right Right Return ctrl+s Up Up Up Up Return Right Return
+EDITOR_LOG="$SCRATCH/elsewhere" start_editor / "$VELLOMAR" "$dir"
+press "${EDIT_ITEM[@]}" ctrl+s "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
-check "GAME_DIR: edits and saves the save in that folder" byte_is "$dir/Profile.dat" 240 3
+check "GAME_DIR: edits and saves the save in that folder" item_saved "$dir/Profile.dat"
 check "GAME_DIR: ... and nothing else" only_bytes_differ "$SCRATCH/elsewhere.loaded" "$dir/Profile.dat" 240
 check "GAME_DIR: ends with 0" status_is 0
 
-# run_alone ARGS...: the editor with no game folder near it; sets OUT, ERR, STATUS.
+# run_alone ARGS...: the editor with no game folder near it; sets OUT, ERR and
+# EDITOR_STATUS.
 run_alone() {
-    (cd "$SCRATCH" && exec env SDL_AUDIODRIVER=dummy timeout 10 "$VELLOMAR" "$@" >"$SCRATCH/alone.out" 2>"$SCRATCH/alone.err")
-    STATUS=$?
+    EDITOR_LOG="$SCRATCH/alone" launch_editor "$SCRATCH" "$VELLOMAR" "$@"
+    wait_for_exit 10
     OUT=$(cat "$SCRATCH/alone.out")
     ERR=$(cat "$SCRATCH/alone.err")
 }
@@ -192,7 +189,7 @@ contains() { [[ "$1" == *"$2"* ]]; }
 no_editor_window() { [ -z "$(xdotool search --name '^Vellomar$' 2>/dev/null)" ]; }
 for option in --help -h; do
     run_alone "$option"
-    check "$option: status 0" [ "$STATUS" -eq 0 ]
+    check "$option: status 0" status_is 0
     check "$option: usage on stdout" starts_with "$OUT" "Usage: vellomar [GAME_DIR]"
     check "$option: names Escape among the keys" contains "$OUT" "Escape"
     check "$option: says where the sounds are looked for" contains "$OUT" "sounds/ in the game folder"
@@ -200,14 +197,22 @@ for option in --help -h; do
     check "$option: no window" no_editor_window
 done
 run_alone --version
-check "--version: status 0" [ "$STATUS" -eq 0 ]
+check "--version: status 0" status_is 0
 check "--version: the version on stdout" starts_with "$OUT" "vellomar 1.21"
-run_alone --frobnicate
-check "an unknown option: status 2" [ "$STATUS" -eq 2 ]
-check "an unknown option: usage on stderr" contains "$ERR" "Usage: vellomar [GAME_DIR]"
-check "an unknown option: nothing on stdout" [ -z "$OUT" ]
-(cd "$SCRATCH" && exec env SDL_AUDIODRIVER=dummy "$VELLOMAR" "$SCRATCH/no-such-folder" >/dev/null 2>"$SCRATCH/missing.err") &
-EDITOR_PID=$!
+# wrong_command_line NAME ARGS...: a usage error, status 2, and no window.
+wrong_command_line() {
+    local name=$1
+    shift
+    run_alone "$@"
+    check "$name: status 2" status_is 2
+    check "$name: usage on stderr" contains "$ERR" "Usage: vellomar [GAME_DIR]"
+    check "$name: nothing on stdout" [ -z "$OUT" ]
+    check "$name: no window" no_editor_window
+}
+wrong_command_line "an unknown option" --frobnicate
+mkdir -p "$SCRATCH/first" "$SCRATCH/second"
+wrong_command_line "two game folders" "$SCRATCH/first" "$SCRATCH/second"
+EDITOR_LOG="$SCRATCH/missing" launch_editor "$SCRATCH" "$VELLOMAR" "$SCRATCH/no-such-folder"
 check "a GAME_DIR that does not exist: a box says so" dismiss_message_box "Game Folder Not Found"
 wait_for_exit 10
 check "... and status 2" status_is 2

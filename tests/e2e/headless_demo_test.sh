@@ -18,17 +18,14 @@ run_demo() {
     env -u DISPLAY setsid bash -c 'echo $$ >"$0"; exec "$@"' "$SCRATCH/session" \
         "$demo" "$VELLOMAR" "$1" "$SCRATCH/demo.png" >"$SCRATCH/demo.out" 2>"$SCRATCH/demo.err" &
     DEMO_PID=$!
-    until [ -s "$SCRATCH/session" ]; do sleep 0.05; done
+    wait_until 10 [ -s "$SCRATCH/session" ]
     SESSION=$(cat "$SCRATCH/session")
     rm "$SCRATCH/session"
 }
+session_is_empty() { ! pgrep -s "$SESSION" >/dev/null; }
 # A helper the script was running when it was stopped may take a moment to
 # go; anything still there after five seconds was left behind.
-nothing_left_in_session() {
-    local tries=0
-    while pgrep -s "$SESSION" >/dev/null && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
-    ! pgrep -a -s "$SESSION" >&2
-}
+nothing_left_in_session() { wait_until 5 session_is_empty || ! pgrep -a -s "$SESSION" >&2; }
 
 echo "== the demo on a game folder"
 dir=$(new_game_dir player)
@@ -46,8 +43,8 @@ check "no scratch folder is left" [ "$scratch_before" = "$(demo_scratch_folders)
 
 echo "== Ctrl+C while the editor runs"
 run_demo "$dir"
-waited=0
-until pgrep -s "$SESSION" -x vellomar >/dev/null || [ "$waited" -ge 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+editor_in_session() { pgrep -s "$SESSION" -x vellomar >/dev/null; }
+wait_until 10 editor_in_session
 sleep 0.5
 kill -INT -- "-$SESSION"
 wait "$DEMO_PID"

@@ -30,10 +30,10 @@ start_virtual_display
 dir=$(new_game_dir installed)
 cp "$dir/Profile.dat" "$SCRATCH/installed.dat"
 start_editor "$dir" "$root/usr/games/vellomar"
-press Down Down Return Right Right Right Return ctrl+s
-check "slot 6 holds type 3" byte_is "$dir/Profile.dat" 240 3
+press "${EDIT_ITEM[@]}" ctrl+s
+check "slot 6 holds type 3" item_saved "$dir/Profile.dat"
 check "only the item byte changed" only_bytes_differ "$SCRATCH/installed.dat" "$dir/Profile.dat" 240
-press Up Up Up Up Return Right Return
+press "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
 check "Don't Save ends with 0" status_is 0
 

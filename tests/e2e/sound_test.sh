@@ -14,8 +14,7 @@ echo "== sounds/item.wav missing"
 dir=$(new_game_dir missing-cue)
 mkdir "$dir/sounds"
 cp "$cues_dir/weapon.wav" "$dir/sounds/"
-(cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$bare" >.editor.out 2>.editor.err) &
-EDITOR_PID=$!
+launch_editor "$dir" "$bare"
 check "one \"FMOD ERROR\" box" dismiss_message_box "FMOD ERROR"
 wait_for_exit 10
 check "status -1 (255)" status_is 255
@@ -28,7 +27,7 @@ dir=$(new_game_dir game-cues)
 mkdir "$dir/sounds"
 cp "$cues_dir/weapon.wav" "$cues_dir/item.wav" "$dir/sounds/"
 start_editor "$dir" "$bare"
-press Right Left Down Up Up Up Return Right Return
+press Right Left Down Up "${LEAVE_FROM_WEAPONS[@]}"
 wait_for_exit 10
 check "runs with the game's cues and ends with 0" status_is 0
 
@@ -37,8 +36,7 @@ dir=$(new_game_dir bad-cue)
 mkdir "$dir/sounds"
 cp "$cues_dir/weapon.wav" "$dir/sounds/"
 echo "not a sound" > "$dir/sounds/item.wav"
-(cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$bare" >.editor.out 2>.editor.err) &
-EDITOR_PID=$!
+launch_editor "$dir" "$bare"
 check "reported under \"FMOD ERROR\"" dismiss_message_box "FMOD ERROR"
 wait_for_exit 10
 check "status -1 (255)" status_is 255

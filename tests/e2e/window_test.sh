@@ -29,7 +29,7 @@ check "no temporary file is left" no_temporary_files "$dir"
 press alt+Return alt+Return
 check "Alt+Enter twice leaves the window" [ -n "$(xdotool search --onlyvisible --name '^Vellomar$' 2>/dev/null)" ]
 EDITOR_WINDOW=$(xdotool search --onlyvisible --name '^Vellomar$' | head -n 1)
-press Up Up Return Right Return
+press "${LEAVE_FROM_WEAPONS[@]}"
 wait_for_exit 10
 check "keys still work after Alt+Enter: the prompt ends the editor with 0" status_is 0
 
