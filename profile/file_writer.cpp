@@ -18,10 +18,16 @@ namespace {
 const char TemporaryPrefix[] = ".vellomar-";
 constexpr std::size_t RandomPartLength = 6;  // mkstemp's XXXXXX
 
-// The temporary file of the write under way, for the signal handlers.
-char temporaryInProgress[PATH_MAX];
-volatile std::sig_atomic_t temporaryExists = 0;
-volatile std::sig_atomic_t writing = 0;
+// The temporary files of the writes under way, for the signal handlers. A
+// save keeps the file as it was as a backup while its own temporary file
+// waits to be renamed, so two can exist at once.
+constexpr int MostWritesAtOnce = 2;
+struct TemporaryFile {
+    char path[PATH_MAX];
+    volatile std::sig_atomic_t exists;
+};
+TemporaryFile temporaries[MostWritesAtOnce];
+volatile std::sig_atomic_t writesUnderWay = 0;
 
 // Sets `errno` back after cleaning up, so that the caller sees the reason of
 // the step that failed.
@@ -40,10 +46,10 @@ bool splitPath(const char* path, char (&folder)[PATH_MAX], const char*& name) {
     return written > 0 && written < static_cast<int>(sizeof folder);
 }
 
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size, std::size_t& written) {
+bool writeAllAt(int fd, const unsigned char* bytes, std::size_t size, off_t offset, std::size_t& written) {
     written = 0;
     while (written < size) {
-        const ssize_t got = write(fd, bytes + written, size - written);
+        const ssize_t got = pwrite(fd, bytes + written, size - written, offset + static_cast<off_t>(written));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) {
@@ -55,32 +61,62 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t size, std::size_t&
     return true;
 }
 
-// Copies what `sourceFd` holds, from its start, into `fd`; counts the bytes.
-bool copyAll(int sourceFd, int fd, std::size_t& copied) {
-    copied = 0;
-    if (lseek(sourceFd, 0, SEEK_SET) != 0) return false;
-    unsigned char buffer[16384];
+// For files the kernel cannot copy between (another file system, a FUSE file
+// system without the call): through a buffer, a piece at a time.
+bool copyThroughBuffer(int fromFd, off_t from, int toFd, off_t to, off_t& end) {
+    static unsigned char buffer[64 * 1024];  // one thread writes; kept off the stack
     for (;;) {
-        const ssize_t got = read(sourceFd, buffer, sizeof buffer);
+        const ssize_t got = pread(fromFd, buffer, sizeof buffer, from);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
-        if (got == 0) return true;
+        if (got == 0) {
+            end = to;
+            return true;
+        }
         std::size_t written = 0;
-        const bool ok = writeAll(fd, buffer, static_cast<std::size_t>(got), written);
-        copied += written;
-        if (!ok) return false;
+        if (!writeAllAt(toFd, buffer, static_cast<std::size_t>(got), to, written)) return false;
+        from += got;
+        to += got;
     }
 }
 
-bool writeContent(int fd, const FileContent& content, std::size_t& written) {
-    return content.fd >= 0 ? copyAll(content.fd, fd, written) : writeAll(fd, content.bytes, content.size, written);
+bool kernelCannotCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+// Copies what `fromFd` holds from `from` to its end to `toFd` at `to`; `end`
+// is then where the copy ends in `toFd`.
+bool copyRest(int fromFd, off_t from, int toFd, off_t to, off_t& end) {
+    struct stat source;
+    if (fstat(fromFd, &source) != 0) return false;
+    for (;;) {
+        loff_t in = from, out = to;
+        const ssize_t copied = copy_file_range(fromFd, &in, toFd, &out, 1 << 30, 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0) return kernelCannotCopy(errno) && copyThroughBuffer(fromFd, from, toFd, to, end);
+        if (copied == 0) {
+            // Some file systems answer 0 where they cannot copy; what is
+            // still missing goes through the buffer.
+            if (from < source.st_size) return copyThroughBuffer(fromFd, from, toFd, to, end);
+            end = to;
+            return true;
+        }
+        from += copied;
+        to += copied;
+    }
 }
 
 void syncFolder(const char* folder) {
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// FAT and exFAT through FUSE keep no owners or modes and answer ENOSYS; a
+// vfat mount fixes the modes and answers EPERM. The file is written without.
+bool unsupportedHere(int error) {
+    return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
 }
 
 // Extended attributes carry ACLs and labels; a renamed file would lose them.
@@ -95,45 +131,57 @@ void copyExtendedAttributes(const char* from, int toFd) {
     }
 }
 
-bool writeByRename(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content,
-                   int& mkstempErrno) {
+bool giveLikeness(int fd, const FileLikeness& like) {
+    if (!like.owner) return fchmod(fd, 0644) == 0 || unsupportedHere(errno);
+    // Root must hand the file back to its owner, or the player could no
+    // longer open their own save. Anyone else can keep at most the group;
+    // the file is then theirs, as their own save is.
+    if (fchown(fd, like.owner->st_uid, like.owner->st_gid) != 0 && geteuid() == 0 && !unsupportedHere(errno))
+        return false;
+    if (fchmod(fd, like.owner->st_mode & 07777) != 0 && !unsupportedHere(errno)) return false;
+    if (like.attributesOf) copyExtendedAttributes(like.attributesOf, fd);
+    return true;
+}
+
+bool writeContent(int fd, const FileContent& content, off_t& end) {
+    std::size_t written = 0;
+    if (!writeAllAt(fd, content.head, content.headSize, 0, written)) return false;
+    end = static_cast<off_t>(content.headSize);
+    return content.tailFd < 0 ||
+           copyRest(content.tailFd, static_cast<off_t>(content.headSize), fd, static_cast<off_t>(content.headSize), end);
+}
+
+bool writeByRename(const char* target, const FileLikeness& like, const FileContent& content, const WriteHooks& hooks,
+                   TemporaryFile& temporary, int& mkstempErrno) {
     char folder[PATH_MAX];
     const char* name;
     if (!splitPath(target, folder, name)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    const int length = std::snprintf(temporaryInProgress, sizeof temporaryInProgress, "%s/%s%s.XXXXXX", folder,
-                                     TemporaryPrefix, name);
-    if (length < 0 || length >= static_cast<int>(sizeof temporaryInProgress)) {
+    const int length =
+        std::snprintf(temporary.path, sizeof temporary.path, "%s/%s%s.XXXXXX", folder, TemporaryPrefix, name);
+    if (length < 0 || length >= static_cast<int>(sizeof temporary.path)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    const int fd = mkstemp(temporaryInProgress);
+    const int fd = mkstemp(temporary.path);
     if (fd < 0) {
         mkstempErrno = errno;
         return false;
     }
-    temporaryExists = 1;
+    temporary.exists = 1;
     // Held until the rename: a starting editor leaves a locked file alone.
     flock(fd, LOCK_EX);
 
-    std::size_t written = 0;
-    bool ok = writeContent(fd, content, written);
-    if (ok && existing) {
-        // Only root can hand the file back to its owner; keeping ours is fine.
-        if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-        }
-        ok = fchmod(fd, existing->st_mode & 07777) == 0;
-        if (ok) copyExtendedAttributes(target, fd);
-    } else if (ok) {
-        ok = fchmod(fd, modeIfNew) == 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = ok && rename(temporaryInProgress, target) == 0;
+    off_t end = 0;
+    bool ok = writeContent(fd, content, end) && giveLikeness(fd, like) && fsync(fd) == 0;
+    if (ok && hooks.beforeReplace) hooks.beforeReplace();
+    ok = ok && rename(temporary.path, target) == 0;
+    if (ok && hooks.written) hooks.written(fd);
     KeepErrno keep;
-    if (!ok) unlink(temporaryInProgress);
-    temporaryExists = 0;
+    if (!ok) unlink(temporary.path);
+    temporary.exists = 0;
     close(fd);
     if (ok) syncFolder(folder);
     return ok;
@@ -142,8 +190,8 @@ bool writeByRename(const char* target, const struct stat* existing, mode_t modeI
 // Rewrites the target from its first byte. When the write stops half-way,
 // what it had already overwritten is put back, so the file is not left a
 // mix of old and new.
-bool writeInPlace(const char* target, const FileContent& content) {
-    const int fd = open(target, O_RDWR | O_NOCTTY | O_NONBLOCK);
+bool writeInPlace(const char* target, const FileContent& content, const WriteHooks& hooks) {
+    const int fd = open(target, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
     if (fstat(fd, &info) != 0) {
@@ -156,26 +204,33 @@ bool writeInPlace(const char* target, const FileContent& content) {
         errno = EINVAL;
         return false;
     }
-    constexpr std::size_t RestoreCapacity = 4096;
+    // A tail read from the target itself stays where it is.
+    struct stat source;
+    const bool ownTail = content.tailFd >= 0 && fstat(content.tailFd, &source) == 0 &&
+                         source.st_dev == info.st_dev && source.st_ino == info.st_ino;
+    const FileContent written = ownTail ? FileContent{content.head, content.headSize, -1} : content;
+    const off_t touched = ownTail ? (info.st_size < static_cast<off_t>(content.headSize) ? info.st_size
+                                                                                        : static_cast<off_t>(content.headSize))
+                                  : info.st_size;
+    constexpr off_t RestoreCapacity = 4096;  // a save's own bytes always fit
     unsigned char previous[RestoreCapacity];
-    ssize_t previousLength = -1;
-    if (content.fd < 0 && content.size <= RestoreCapacity) previousLength = pread(fd, previous, content.size, 0);
+    const ssize_t kept = touched <= RestoreCapacity ? pread(fd, previous, static_cast<std::size_t>(touched), 0) : -1;
 
-    std::size_t written = 0;
-    bool ok = writeContent(fd, content, written);
+    if (hooks.beforeReplace) hooks.beforeReplace();
+    off_t end = 0;
+    bool ok = writeContent(fd, written, end);
+    // A copied file ends where its copy ends; a save keeps its length.
+    if (ok && !ownTail) ok = ftruncate(fd, end) == 0;
     if (!ok) {
         KeepErrno keep;
-        if (previousLength >= 0) {
-            const std::size_t overwritten =
-                written < static_cast<std::size_t>(previousLength) ? written : static_cast<std::size_t>(previousLength);
-            if (pwrite(fd, previous, overwritten, 0) == static_cast<ssize_t>(overwritten) &&
-                ftruncate(fd, info.st_size) == 0)
-                fsync(fd);
-        }
+        if (kept >= 0 && pwrite(fd, previous, static_cast<std::size_t>(kept), 0) == kept &&
+            ftruncate(fd, info.st_size) == 0)
+            fsync(fd);
         close(fd);
         return false;
     }
-    ok = ftruncate(fd, static_cast<off_t>(written)) == 0 && fsync(fd) == 0;
+    ok = fsync(fd) == 0;
+    if (ok && hooks.written) hooks.written(fd);
     KeepErrno keep;
     if (close(fd) != 0 && ok) {
         keep.saved = errno;
@@ -199,19 +254,26 @@ bool isTemporaryOf(const char* entry, const char* name) {
 
 }  // namespace
 
-bool writeWholeFile(const char* target, const struct stat* existing, mode_t modeIfNew, const FileContent& content) {
-    writing = 1;
+bool writeWholeFile(const char* target, const struct stat* existing, const FileLikeness& like,
+                    const FileContent& content, const WriteHooks& hooks) {
+    if (writesUnderWay >= MostWritesAtOnce) {
+        errno = EBUSY;
+        return false;
+    }
+    TemporaryFile& temporary = temporaries[writesUnderWay];
+    ++writesUnderWay;
     bool ok;
     // Other names of the file must keep seeing the save.
     if (existing && existing->st_nlink > 1) {
-        ok = writeInPlace(target, content);
+        ok = writeInPlace(target, content, hooks);
     } else {
         int mkstempErrno = 0;
-        ok = writeByRename(target, existing, modeIfNew, content, mkstempErrno);
-        // A folder that refuses new files: the file itself may still be writable.
-        if (!ok && existing && (mkstempErrno == EACCES || mkstempErrno == EPERM)) ok = writeInPlace(target, content);
+        ok = writeByRename(target, like, content, hooks, temporary, mkstempErrno);
+        // No temporary file could be made (a folder that refuses new files,
+        // no room for one more name): the file itself may still be writable.
+        if (!ok && existing && mkstempErrno != 0) ok = writeInPlace(target, content, hooks);
     }
-    writing = 0;
+    --writesUnderWay;
     return ok;
 }
 
@@ -219,7 +281,7 @@ void removeStaleTemporaryFiles(const char* target) {
     char folder[PATH_MAX];
     const char* name;
     if (!splitPath(target, folder, name)) return;
-    const int folderFd = open(folder, O_RDONLY | O_DIRECTORY);
+    const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return;
     DIR* directory = fdopendir(folderFd);
     if (!directory) {
@@ -228,7 +290,7 @@ void removeStaleTemporaryFiles(const char* target) {
     }
     while (const dirent* entry = readdir(directory)) {
         if (!isTemporaryOf(entry->d_name, name)) continue;
-        const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info;
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -238,8 +300,9 @@ void removeStaleTemporaryFiles(const char* target) {
     closedir(directory);
 }
 
-bool writeInProgress() { return writing != 0; }
+bool writeInProgress() { return writesUnderWay != 0; }
 
 void removeTemporaryFileOfWriteInProgress() {
-    if (temporaryExists) unlink(temporaryInProgress);
+    for (TemporaryFile& temporary : temporaries)
+        if (temporary.exists) unlink(temporary.path);
 }

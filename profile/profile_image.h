@@ -1,28 +1,40 @@
 // The in-memory copy of Profile.dat and the only way the editors reach it.
 //
-// The file is read whole at start-up and written whole on save; the editors
-// change single fields through the byte and word accessors, with offsets
-// from profile/field_map.h.
+// The save's first 1540 bytes are read at start-up and written back on save;
+// the editors change single fields through the byte and word accessors, with
+// offsets from profile/field_map.h.
 #pragma once
 
 constexpr int ProfileImageSize = 1540;
 
 extern unsigned char ProfileImage[ProfileImageSize];
 
-// Reads Profile.dat (any letter case) from the working directory into the
-// image, zero-filling what a short file leaves, and sets profileLoaded. Only
-// a regular file (or a link to one) counts. Removes the temporary files an
-// editor killed during a save left beside it.
+// Reads the first 1540 bytes of Profile.dat (any letter case) from the
+// working directory into the image, zero-filling what a short file leaves,
+// and sets profileLoaded. Only a regular file (or a link to one) counts.
+// Removes the temporary files an editor killed during a save left beside it.
 void loadProfile();
 
-// Writes the image as the whole of Profile.dat (profile/file_writer.h says
-// how). A Profile.dat the user may not write is never touched. One that
-// changed on disk since this editor last read or wrote it is overwritten
-// only when the player says so. Before the first save of a run, and before
-// overwriting a changed file, the file as it is on disk is kept as
-// Profile.dat.bak; a backup that cannot be made is reported once and does
-// not stop the save. Returns false, after telling the player why, when
-// nothing was saved.
+// The path of the save: absolute once it was found.
+const char* profilePath();
+
+// Why a Profile.dat that exists could not be loaded ("Permission denied"), or
+// null when it was loaded or is not there at all.
+const char* unreadableProfileReason();
+
+// True while the image holds confirmed edits the file on disk does not.
+bool profileHasUnsavedEdits();
+
+// Writes the image over the first 1540 bytes of Profile.dat and keeps every
+// byte after them as the file holds it (profile/file_writer.h says how); a
+// shorter file grows to 1540 bytes. A Profile.dat the user may not write is
+// never touched. One that changed on disk since this editor last read or
+// wrote it is overwritten only when the player says so. Before the first
+// save of a run, before overwriting a changed file, and whenever the file
+// changed while the save was being written, the file as it is on disk is
+// kept whole as Profile.dat.bak; a backup that cannot be made is reported
+// once and does not stop the save. Returns false, after telling the player
+// why, when nothing was saved.
 bool saveProfile();
 
 int readProfileByte(int offset);
