@@ -43,6 +43,36 @@ void logNoBox() {
     std::fflush(stderr);
 }
 
+// A path has no spaces, or starts at the root.
+bool looksLikePath(const char* line, std::size_t length) {
+    return line[0] == '/' || std::memchr(line, ' ', length) == nullptr;
+}
+
+// Cut between whole UTF-8 characters: its start, "...", and its end.
+void appendShortenedPath(char* out, std::size_t& used, std::size_t capacity, const char* line, std::size_t length) {
+    std::size_t head = KeptAtStart;
+    while (head > 0 && isContinuationByte(line[head])) --head;
+    std::size_t tail = length - KeptAtEnd;
+    while (tail < length && isContinuationByte(line[tail])) ++tail;
+    append(out, used, capacity, line, head);
+    append(out, used, capacity, Ellipsis, sizeof Ellipsis - 1);
+    append(out, used, capacity, line + tail, length - tail);
+}
+
+// Breaks a sentence at its last space that keeps a piece within the limit.
+void appendWrapped(char* out, std::size_t& used, std::size_t capacity, const char* line, std::size_t length) {
+    while (length > BoxLineLimit) {
+        std::size_t cut = BoxLineLimit;
+        while (cut > 0 && line[cut] != ' ') --cut;
+        if (cut == 0) break;  // one word longer than a line stays whole
+        append(out, used, capacity, line, cut);
+        append(out, used, capacity, "\n", 1);
+        line += cut + 1;
+        length -= cut + 1;
+    }
+    append(out, used, capacity, line, length);
+}
+
 }  // namespace
 
 void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
@@ -51,18 +81,9 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
     for (const char* line = text; *line;) {
         const char* end = std::strchr(line, '\n');
         const std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        if (length <= BoxLineLimit) {
-            append(boxText, used, capacity, line, length);
-        } else {
-            // Cut between whole UTF-8 characters.
-            std::size_t head = KeptAtStart;
-            while (head > 0 && isContinuationByte(line[head])) --head;
-            std::size_t tail = length - KeptAtEnd;
-            while (tail < length && isContinuationByte(line[tail])) ++tail;
-            append(boxText, used, capacity, line, head);
-            append(boxText, used, capacity, Ellipsis, sizeof Ellipsis - 1);
-            append(boxText, used, capacity, line + tail, length - tail);
-        }
+        if (length <= BoxLineLimit) append(boxText, used, capacity, line, length);
+        else if (looksLikePath(line, length)) appendShortenedPath(boxText, used, capacity, line, length);
+        else appendWrapped(boxText, used, capacity, line, length);
         if (!end) break;
         append(boxText, used, capacity, "\n", 1);
         line = end + 1;

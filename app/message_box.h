@@ -2,8 +2,8 @@
 //
 // Every message also goes to stderr, whole, so that it is seen when no box
 // can be shown (no display, no fonts for the box) and it stays in a
-// terminal's scroll-back. In the box itself a line too long to fit on a
-// screen, such as a deeply nested path, is shortened in its middle.
+// terminal's scroll-back. In the box itself a path too long to fit on a
+// screen is shortened in its middle, and a long sentence is wrapped.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,7 @@ void stopShowingMessageBoxes();
 // The longest line a box shows whole, in bytes.
 constexpr std::size_t BoxLineLimit = 80;
 
-// Copies `text` into `boxText`, shortening every line longer than
-// BoxLineLimit to its start, "...", and its end.
+// Copies `text` into `boxText` with every line within BoxLineLimit: a long
+// path is shortened to its start, "...", and its end; a long sentence is
+// broken between words, so no word of the message is lost.
 void shortenForBox(const char* text, char* boxText, std::size_t capacity);

@@ -9,6 +9,18 @@
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
 
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+const char ProfileNotFoundText[] =
+    "Vellomar and glut32.dll must be in your Cavestory directory.\n"
+    "If you don't have Save data present, please run cavestory to\n"
+    "create one.";
+
+}  // namespace
+
 void loadEverything() {
     loadProfile();
     loadGameText();
@@ -21,10 +33,14 @@ void loadEverything() {
 
 bool passesStartupChecks() {
     if (uiState.profileLoaded == 0) {
-        showMessageBox("Profile.dat Not Found",
-                       "Vellomar and glut32.dll must be in your Cavestory directory.\n"
-                       "If you don't have Save data present, please run cavestory to\n"
-                       "create one.");
+        // A save that is there but cannot be read is not missing: the player
+        // is told where it is and why, after the usual advice.
+        char text[PATH_MAX + 512];
+        const int length = std::snprintf(text, sizeof text, "%s", ProfileNotFoundText);
+        if (const char* reason = unreadableProfileReason())
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                          "\n\nThere is a save, but it cannot be read:\n%s\n%s.", profilePath(), reason);
+        showMessageBox("Profile.dat Not Found", text);
         return false;
     }
     if (uiState.gameTextFound == 0) {

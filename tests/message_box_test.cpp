@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -44,6 +46,29 @@ TEST(MessageBoxText, LongLinesKeepTheirStartAndEndAroundAnEllipsis) {
     EXPECT_EQ(line.substr(line.size() - 22), "/CaveStory/Profile.dat");
     EXPECT_EQ(box.substr(0, first), "Your changes were saved to");
     EXPECT_EQ(box.substr(last + 1), "but no backup was kept.");
+}
+
+TEST(MessageBoxText, LongSentencesAreWrappedWithEveryWordKept) {
+    std::string deep = "/home/player";
+    while (deep.size() < 300) deep += "/games folder";
+    const std::string sentence =
+        "The file was left as it was. Free some space or fix its permissions, then save again, and then once more.";
+    const std::string box = shortened("Your changes could not be saved to\n" + deep + "\n" + sentence);
+
+    std::string words;  // the sentence's lines joined again
+    std::size_t longest = 0;
+    std::istringstream lines(box);
+    for (std::string line; std::getline(lines, line);) {
+        longest = std::max(longest, line.size());
+        if (line.rfind("/home/player", 0) == 0) {
+            EXPECT_NE(line.find("..."), std::string::npos) << "the path is shortened: " << line;
+            EXPECT_EQ(line.substr(line.size() - 12), "games folder");
+        } else if (line != "Your changes could not be saved to") {
+            words += (words.empty() ? "" : " ") + line;
+        }
+    }
+    EXPECT_LE(longest, 80u) << box;
+    EXPECT_EQ(words, sentence) << "no word of the sentence is lost";
 }
 
 TEST(MessageBoxText, CutsFallBetweenWholeCharacters) {
