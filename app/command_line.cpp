@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/message_box.h"
+#include "app/version.h"
 #include "audio/sound_cue.h"
 
 #include <unistd.h>
@@ -64,7 +65,7 @@ int followCommandLine(int argc, char** argv) {
                 return 0;
             }
             if (std::strcmp(argument, "--version") == 0) {
-                std::printf("vellomar %s\n", VELLOMAR_VERSION);
+                std::printf("vellomar %s\n", VellomarVersion);
                 return 0;
             }
             if (std::strcmp(argument, "--") == 0) {

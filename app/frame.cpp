@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include "app/ui_state.h"
+#include "app/version.h"
 #include "app/window.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
@@ -20,7 +21,7 @@ void drawAboutAndExit() {
 
     setWhite();
     if (uiState.focus == FocusAbout) {
-        drawText(LargeFont, "Vellomar 1.21", 98, 95);
+        drawText(LargeFont, VellomarRelease, 98, 95);
         drawText(LargeFont, "by Brannock", 98, 71);
         drawText(LargeFont, "Coded in C++ using the OpenGL, GLUT", 98, 47);
         drawText(LargeFont, "and FMOD libraries.", 98, 23);

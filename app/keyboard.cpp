@@ -1,5 +1,6 @@
 #include "app/keyboard.h"
 
+#include "app/key_modifiers.h"
 #include "app/ui_state.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
@@ -174,7 +175,7 @@ void downKey() {
 void routeKey(unsigned char rawKey, int modifiers) {
     const int key = lowerCase(rawKey);
 
-    if (key == KeyEnter && modifiers != ModifierAlt && modifiers != ModifierCtrl) enterKey();
+    if (key == KeyEnter && modifiers != GLUT_ACTIVE_ALT && modifiers != GLUT_ACTIVE_CTRL) enterKey();
     if (isDigitKey(key)) {
         if (healthEditor.isActive()) healthEditor.typeDigit(static_cast<char>(key));
         if (selectedWeapon().editStep > StepChooser) selectedWeapon().typeDigit(static_cast<char>(key));
@@ -185,8 +186,8 @@ void routeKey(unsigned char rawKey, int modifiers) {
     }
     if (key == KeyX) uiState.altText = 1;
     if (key == KeyEscape) escapeKey();
-    if (modifiers == ModifierCtrl && key == KeyCtrlS) uiState.saveRequested = 1;
-    if (modifiers == ModifierAlt && key == KeyEnter) toggleFullScreen();
+    if (modifiers == GLUT_ACTIVE_CTRL && key == KeyCtrlS) uiState.saveRequested = 1;
+    if (modifiers == GLUT_ACTIVE_ALT && key == KeyEnter) toggleFullScreen();
 }
 
 void routeSpecialKey(int key) {
@@ -201,6 +202,6 @@ void routeSpecialKey(int key) {
     }
 }
 
-void onKey(unsigned char key, int /*x*/, int /*y*/) { routeKey(key, glutGetModifiers()); }
+void onKey(unsigned char key, int /*x*/, int /*y*/) { routeKey(key, heldModifiers()); }
 
 void onSpecialKey(int key, int /*x*/, int /*y*/) { routeSpecialKey(key); }

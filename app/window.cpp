@@ -4,17 +4,20 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "app/ui_state.h"
+#include "profile/profile_image.h"
 
 #include <GL/freeglut.h>
 
 namespace {
 
 const char WindowTitle[] = "Vellomar";
+const char UnsavedWindowTitle[] = "*Vellomar";
 const char GameModeString[] = "640x480:32@60";
 constexpr int FastBlinkMs = 33;
 constexpr int SlowBlinkMs = 500;
 
 int ordinaryWindow = 0;
+bool titleSaysUnsaved = false;  // of the window shown now; a new one starts as "Vellomar"
 
 // Each window has its own GL context, so every new one needs the colour.
 void setClearColour() { glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f); }
@@ -25,6 +28,7 @@ void createMainWindow() {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(WindowWidth, WindowHeight);
     ordinaryWindow = glutCreateWindow(WindowTitle);
+    titleSaysUnsaved = false;
     setClearColour();
 }
 
@@ -42,6 +46,7 @@ void fastBlinkTimer(int /*value*/) {
     glutPostRedisplay();
     // GLUT draws no frame for a hidden window; a requested save must not wait.
     serveSaveRequest();
+    updateWindowTitle();
     endIfSignalled();
 }
 
@@ -73,9 +78,18 @@ void toggleFullScreen() {
         glutLeaveGameMode();
         glutInitWindowSize(WindowWidth, WindowHeight);
         ordinaryWindow = glutCreateWindow(WindowTitle);
+        titleSaysUnsaved = false;
         setClearColour();
         registerCallbacks();
     }
+    updateWindowTitle();
+}
+
+void updateWindowTitle() {
+    const bool unsaved = profileHasUnsavedEdits();
+    if (unsaved == titleSaysUnsaved) return;
+    glutSetWindowTitle(unsaved ? UnsavedWindowTitle : WindowTitle);
+    titleSaysUnsaved = unsaved;
 }
 
 void registerCallbacks() {

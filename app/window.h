@@ -15,4 +15,7 @@ void startBlinkTimers();
 // Selects the 640x480 full-screen mode Alt+Enter switches to.
 void chooseGameMode();
 void toggleFullScreen();
+// "*Vellomar" while the editor holds confirmed edits the file does not,
+// "Vellomar" once they are saved.
+void updateWindowTitle();
 void registerCallbacks();

@@ -13,8 +13,13 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 set(VELLOMAR_DOC_BUILD_DIR ${CMAKE_BINARY_DIR}/doc)
 set(VELLOMAR_MANPAGE_GZ ${VELLOMAR_DOC_BUILD_DIR}/vellomar.6.gz)
 set(VELLOMAR_CHANGELOG_GZ ${VELLOMAR_DOC_BUILD_DIR}/changelog.gz)
+# The manual page names the version from the project's.
+configure_file(${PROJECT_SOURCE_DIR}/docs/vellomar.6 ${CMAKE_BINARY_DIR}/generated/vellomar.6 @ONLY)
 foreach(name vellomar.6 changelog)
   set(source ${PROJECT_SOURCE_DIR}/docs/${name})
+  if(name STREQUAL vellomar.6)
+    set(source ${CMAKE_BINARY_DIR}/generated/vellomar.6)
+  endif()
   add_custom_command(
     OUTPUT ${VELLOMAR_DOC_BUILD_DIR}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VELLOMAR_DOC_BUILD_DIR}

@@ -86,7 +86,7 @@ Key randomKey(std::mt19937& random) {
     if (kind < 800) return {false, '0' + std::uniform_int_distribution<int>(0, 9)(random), modifiers};
     if (kind < 850) return {false, 8, modifiers};
     if (kind < 880) return {false, kind % 2 ? 'x' : 'X', modifiers};
-    if (kind < 884) return {false, 19, ModifierCtrl};  // Ctrl+S
+    if (kind < 884) return {false, 19, GLUT_ACTIVE_CTRL};  // Ctrl+S
     if (kind < 914) return {true, 112 + std::uniform_int_distribution<int>(0, 5)(random), modifiers};
     if (kind < 944) return {true, std::uniform_int_distribution<int>(1, 200)(random), modifiers};
     return {false, std::uniform_int_distribution<int>(0, 255)(random), modifiers};
@@ -96,8 +96,8 @@ Key randomKey(std::mt19937& random) {
 // or switch the display mode are left to the end-to-end tests.
 bool endsOrSwitchesMode(const Key& key) {
     if (key.special || key.code != 13) return false;
-    if (key.modifiers == ModifierAlt) return true;
-    return key.modifiers != ModifierCtrl && uiState.focus == FocusExit &&
+    if (key.modifiers == GLUT_ACTIVE_ALT) return true;
+    return key.modifiers != GLUT_ACTIVE_CTRL && uiState.focus == FocusExit &&
            (quitPrompt.choice == ChoiceSave || quitPrompt.choice == ChoiceDontSave);
 }
 
