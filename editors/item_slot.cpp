@@ -8,14 +8,15 @@
 
 ItemSlot itemSlots[ItemSlotCount];
 
-const int32_t ItemSlotPositions[ItemSlotCount][2] = {
+namespace {
+
+// Each slot's tile anchor: its left edge and vertical middle.
+constexpr int32_t ItemSlotPositions[ItemSlotCount][2] = {
     {96, 311}, {160, 311}, {224, 311}, {288, 311}, {352, 311}, {416, 311},
     {96, 279}, {160, 279}, {224, 279}, {288, 279}, {352, 279}, {416, 279},
     {96, 247}, {160, 247}, {224, 247}, {288, 247}, {352, 247}, {416, 247},
     {96, 215}, {160, 215}, {224, 215}, {288, 215}, {352, 215}, {416, 215},
 };
-
-namespace {
 
 // A type byte of 40 or more (other software, a damaged save) has no row. It
 // stays in the profile as read until the player chooses a type; the slot

@@ -34,5 +34,3 @@ extern ItemSlot itemSlots[ItemSlotCount];
 
 // Recounts itemSlotCount and draws the filled slots and the first empty one.
 void drawItemPass();
-
-extern const int32_t ItemSlotPositions[ItemSlotCount][2];

@@ -8,7 +8,6 @@ constexpr int ItemTypeCount = 40;
 constexpr int ItemIconBytes = 32 * 16 * 3;
 
 struct ItemType {
-    int32_t typeNumber;
     int32_t textOffset;
     int32_t altTextOffset;  // the second description, shown after x
     unsigned char icon[ItemIconBytes];

@@ -10,11 +10,12 @@
 
 WeaponSlot weaponSlots[WeaponSlotCount];
 
-const int32_t WeaponSlotPositions[WeaponSlotCount][2] = {
+namespace {
+
+// Where each slot's tile stands.
+constexpr int32_t WeaponSlotPositions[WeaponSlotCount][2] = {
     {98, 411}, {178, 411}, {258, 411}, {338, 411}, {418, 411},
 };
-
-namespace {
 
 constexpr int32_t AmmoLimit = 9999;
 

@@ -66,5 +66,3 @@ extern WeaponSlot weaponSlots[WeaponSlotCount];
 // Recounts weaponSlotCount and draws the weapon row and the selected slot's
 // experience bar.
 void drawWeaponPass();
-
-extern const int32_t WeaponSlotPositions[WeaponSlotCount][2];

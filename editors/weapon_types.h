@@ -9,7 +9,6 @@ constexpr int WeaponIconBytes = 16 * 16 * 3;
 
 struct WeaponType {
     char name[20];
-    int32_t typeNumber;  // the row's own number; 0 in the unused rows
     int32_t textOffset;
     int32_t expThreshold[3];  // for levels 1, 2 and 3
     unsigned char icon[WeaponIconBytes];
