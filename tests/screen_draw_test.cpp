@@ -363,23 +363,56 @@ TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
                   }));
 }
 
-TEST_F(Screen, ItemCursorFlashesOnlyWithTheFocusOnTheItems) {
-    // The icon over the cursor is ORed in, panel blue around the picture.
-    const auto withIconGround = [](Rgb border) {
-        return Rgb{border.red | PanelBlue.red, border.green | PanelBlue.green, border.blue | PanelBlue.blue};
+// The cursors' colours as their looks are given: a one-pixel border, light
+// blue when lit and dark blue otherwise, around a black inside (a slot with an
+// item, the chooser) or a panel-blue one (an empty slot).
+TEST_F(Screen, ItemCursorsShowTheirBorderColours) {
+    // What shows where a cursor pixel is ORed over a picture's panel-blue ground.
+    const auto ored = [](Rgb colour) {
+        return Rgb{colour.red | PanelBlue.red, colour.green | PanelBlue.green, colour.blue | PanelBlue.blue};
     };
+    enum Kind { FilledSlot, EmptySlot, ChooserCell };
     struct Case {
+        const char* name;
+        Kind kind;
         int focus, fastBlink;
         Rgb border;
     };
-    for (const Case& c : {Case{FocusItems, 1, BrightBorder}, Case{FocusItems, 0, DimBorder}, Case{FocusWeapons, 1, DimBorder}}) {
+    const Case cases[] = {
+        {"a filled slot, lit", FilledSlot, FocusItems, 1, ored(BrightBorder)},
+        {"a filled slot between blinks", FilledSlot, FocusItems, 0, ored(DimBorder)},
+        {"a filled slot, focus elsewhere", FilledSlot, FocusWeapons, 1, ored(DimBorder)},
+        {"the empty slot, lit", EmptySlot, FocusItems, 1, BrightBorder},
+        {"the empty slot between blinks", EmptySlot, FocusItems, 0, DimBorder},
+        {"the empty slot, focus elsewhere", EmptySlot, FocusWeapons, 1, DimBorder},
+        {"the chooser, lit whatever the focus", ChooserCell, FocusWeapons, 1, ored(BrightBorder)},
+        {"the chooser between blinks", ChooserCell, FocusItems, 0, ored(DimBorder)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         start(profileWith({}, 6));
         uiState.focus = c.focus;
         uiState.fastBlink = static_cast<uint8_t>(c.fastBlink);
-        uiState.selectedItemSlot = 2;
-        drawItemPass();
-        EXPECT_EQ(pixelAt(224, 312), withIconGround(c.border)) << "focus " << c.focus << " blink " << c.fastBlink;
-        EXPECT_EQ(pixelAt(160, 312), PanelBlue) << "no cursor on other tiles";
+        // The cursor's tile or cell anchor (x, y): its left border runs
+        // through (x, y + 1), its inside through (x + 20, y + 10).
+        int x = 0, y = 0;
+        if (c.kind == ChooserCell) {
+            uiState.selectedItemSlot = 2;
+            itemSlots[2].choosing = 1;
+            itemSlots[2].type = 9;  // row 1, column 3 of the chooser
+            itemSlots[2].drawChooser();
+            x = 288, y = 376;
+        } else {
+            uiState.selectedItemSlot = c.kind == FilledSlot ? 2 : 6;
+            drawItemPass();
+            x = c.kind == FilledSlot ? 224 : 96;
+            y = c.kind == FilledSlot ? 311 : 279;
+            EXPECT_EQ(pixelAt(160, 312), PanelBlue) << "no cursor on other tiles";
+        }
+        EXPECT_EQ(pixelAt(x, y + 1), c.border);
+        if (c.kind == EmptySlot) {
+            EXPECT_EQ(pixelAt(x + 20, y + 10), PanelBlue) << "panel blue inside";
+        }
     }
 }
 
@@ -468,6 +501,21 @@ TEST_F(Screen, ItemChooserShowsGridHighlightTitleAndSecondText) {
     }
 }
 
+// The health numeral in the cells it is meant to fill, from its looks alone:
+// white digits, one 16-pixel cell each from x on the row y 445 to 461, nothing
+// white after them, and left of x the empty dark red cell when it is on the
+// screen.
+testing::AssertionResult healthNumberAt(int x, int digits) {
+    for (int p = 0; p < digits; ++p)
+        if (countPixels(x + 16 * p, 445, x + 16 * p + 16, 461, White) == 0)
+            return testing::AssertionFailure() << "no digit in the cell at x " << x + 16 * p;
+    if (countPixels(x + 16 * digits, 445, x + 16 * digits + 16, 461, White) != 0)
+        return testing::AssertionFailure() << "a digit after the number, at x " << x + 16 * digits;
+    if (x >= 16 && anyPixelDiffers(x - 16, 445, x, 461, DarkRed))
+        return testing::AssertionFailure() << "the cell left of x " << x << " is not the empty dark red one";
+    return testing::AssertionSuccess();
+}
+
 TEST_F(Screen, HealthBarFillNumberAndHighlight) {
     struct Case {
         const char* name;
@@ -480,7 +528,10 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
         {"both zero: no fill", 0, 0, 0, 30},
         {"over the maximum: full", 70, 50, 78, 14},
         {"maximum zero: full", 7, 0, 78, 30},
-        {"three digits", 100, 200, 39, 0},
+        {"9: one digit", 9, 18, 39, 30},
+        {"10: two digits", 10, 20, 39, 14},
+        {"99: two digits", 99, 198, 39, 14},
+        {"100: three digits", 100, 200, 39, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,10 +547,7 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
         if (c.fillEnd < 78) {
             EXPECT_EQ(pixelAt(c.fillEnd + 1, 437), DarkRed);
         }
-        const Region number = capture(c.numberX, 445, 16, 16);
-        clearScreen();
-        drawImage(c.numberX, 453, 8, 8, healthDigits.frame(std::to_string(c.current)[0] - '0'));
-        EXPECT_PIXELS(capture(c.numberX, 445, 16, 16), number);
+        EXPECT_TRUE(healthNumberAt(c.numberX, static_cast<int>(std::to_string(c.current).size())));
     }
 
     startEditorOn(fixtures::demoProfile());

@@ -101,6 +101,8 @@ TEST(WeaponSlotOperations, FollowTheFormStateMachine) {
         {"maximum ammo sideways to exp", {2, 5, 2, 1, 0, 0, 0}, sideways, {2, 3, 2, 1, 0, 0, 0}, 0},
         // Stats rows: digits.
         {"level refuses 7", {2, 2, 2, 2, 0, 0, 0}, digits("7"), {2, 2, 2, 2, 0, 0, 0}, 0},
+        {"level refuses 0", {2, 2, 2, 2, 0, 0, 0}, digits("0"), {2, 2, 2, 2, 0, 0, 0}, 0},
+        {"level takes 1", {2, 2, 2, 3, 0, 0, 0}, digits("1"), {2, 2, 2, 1, 0, 0, 0}, 0},
         {"level takes 3 whatever it was", {2, 2, 2, 1, 0, 0, 0}, digits("3"), {2, 2, 2, 3, 0, 0, 0}, 0},
         {"Snake level 1 exp clipped below threshold", {2, 3, Snake, 1, 5, 0, 0}, digits("7"), {2, 3, Snake, 1, 29, 0, 0}, 0},
         {"Snake level 3 exp clipped to threshold", {2, 3, Snake, 3, 5, 0, 0}, digits("7"), {2, 3, Snake, 3, 20, 0, 0}, 0},

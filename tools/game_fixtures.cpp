@@ -90,15 +90,19 @@ std::string weaponDescription(int type) { return WeaponDescriptions[type]; }
 
 std::string itemDescription(int type, bool second) { return ItemDescriptions[type][second ? 1 : 0]; }
 
+// The file's own layout, written out here rather than taken from the
+// editor's field map, so that a wrong offset there shows in the tests: five
+// 20-byte records from offset 56 of 4-byte fields type, level, exp, maximum
+// ammo and current ammo, the ammo counts as low and high byte.
 void putWeapon(unsigned char* profile, int slot, const Weapon& weapon) {
-    const int* field = WeaponSlotFieldMap[slot];
-    profile[field[WeaponFieldType]] = static_cast<unsigned char>(weapon.type);
-    profile[field[WeaponFieldLevel]] = static_cast<unsigned char>(weapon.level);
-    profile[field[WeaponFieldExp]] = static_cast<unsigned char>(weapon.exp);
-    profile[field[WeaponFieldMaximumAmmoLow]] = static_cast<unsigned char>(weapon.maximumAmmo & 0xFF);
-    profile[field[WeaponFieldMaximumAmmoHigh]] = static_cast<unsigned char>(weapon.maximumAmmo >> 8);
-    profile[field[WeaponFieldCurrentAmmoLow]] = static_cast<unsigned char>(weapon.currentAmmo & 0xFF);
-    profile[field[WeaponFieldCurrentAmmoHigh]] = static_cast<unsigned char>(weapon.currentAmmo >> 8);
+    unsigned char* record = profile + 56 + 20 * slot;
+    record[0] = static_cast<unsigned char>(weapon.type);
+    record[4] = static_cast<unsigned char>(weapon.level);
+    record[8] = static_cast<unsigned char>(weapon.exp);
+    record[12] = static_cast<unsigned char>(weapon.maximumAmmo & 0xFF);
+    record[13] = static_cast<unsigned char>(weapon.maximumAmmo >> 8);
+    record[16] = static_cast<unsigned char>(weapon.currentAmmo & 0xFF);
+    record[17] = static_cast<unsigned char>(weapon.currentAmmo >> 8);
 }
 
 Bytes demoProfile() {
@@ -116,8 +120,8 @@ Bytes demoProfile() {
         profile[low] = static_cast<unsigned char>(value & 0xFF);
         profile[high] = static_cast<unsigned char>(value >> 8);
     };
-    putWord(MaximumHealthLow, MaximumHealthHigh, 50);
-    putWord(CurrentHealthLow, CurrentHealthHigh, 38);
+    putWord(28, 29, 50);  // maximum health
+    putWord(32, 33, 38);  // current health
 
     const Weapon weapons[WeaponSlotCount] = {
         {2, 2, 7, 0, 0}, {5, 1, 3, 8, 10}, {3, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
@@ -128,8 +132,10 @@ Bytes demoProfile() {
     }
     const int items[] = {1, 2, 7, 14, 21, 35};
     for (int slot = 0; slot < ItemSlotCount; ++slot) {
-        for (int i = 0; i < 4; ++i) profile[ItemSlotFieldMap[slot] + i] = 0;
-        if (slot < static_cast<int>(std::size(items))) profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(items[slot]);
+        // 4-byte fields from offset 216, the type in the low byte.
+        unsigned char* field = profile.data() + 216 + 4 * slot;
+        std::fill(field, field + 4, 0);
+        if (slot < static_cast<int>(std::size(items))) field[0] = static_cast<unsigned char>(items[slot]);
     }
     return profile;
 }
