@@ -78,6 +78,8 @@ TEST(KeyRouting, MovesFocusSelectionsAndCues) {
         {"Left from item 0 with 3 filled", [] { items(3, 0); }, {Left}, EXPECT_STATE(selectedItemSlot, 3), 0, 1},
         {"Left from item 0 with 24 filled", [] { items(24, 0); }, {Left}, EXPECT_STATE(selectedItemSlot, 5), 0, 1},
         {"Left from the first column of row two", [] { items(24, 6); }, {Left}, EXPECT_STATE(selectedItemSlot, 11), 0, 1},
+        {"Left from the first column of row three", [] { items(24, 12); }, {Left}, EXPECT_STATE(selectedItemSlot, 17), 0, 1},
+        {"Left from the first column of row four", [] { items(24, 18); }, {Left}, EXPECT_STATE(selectedItemSlot, 23), 0, 1},
         {"Left from row two's first column, short run", [] { items(8, 6); }, {Left}, EXPECT_STATE(selectedItemSlot, 8), 0, 1},
         {"Down with nothing below leaves the grid for About, silently", [] { items(8, 3); }, {Down},
          [] {
@@ -89,6 +91,12 @@ TEST(KeyRouting, MovesFocusSelectionsAndCues) {
         {"Down from the last row of a full grid", [] { items(24, 20); }, {Down}, EXPECT_STATE(focus, FocusAbout), 0, 0},
         {"Up from the first item row goes to the weapons", [] { items(8, 4); }, {Up}, EXPECT_STATE(focus, FocusWeapons), 1, 0},
         {"Up from a lower item row", [] { items(24, 20); }, {Up}, EXPECT_STATE(selectedItemSlot, 14), 0, 1},
+        {"Up from the first slot of row two stays in the grid", [] { items(8, 6); }, {Up},
+         [] {
+             EXPECT_EQ(uiState.selectedItemSlot, 0);
+             EXPECT_EQ(uiState.focus, FocusItems);
+         },
+         0, 1},
         {"Down from the weapons into the items", [] { weapons(3, 1); }, {Down}, EXPECT_STATE(focus, FocusItems), 0, 1},
         {"Up from health wraps to Exit, silently", [] { uiState.focus = FocusHealth; }, {Up}, EXPECT_STATE(focus, FocusExit), 0, 0},
         {"Down from Exit wraps to health, silently", [] { uiState.focus = FocusExit; }, {Down}, EXPECT_STATE(focus, FocusHealth), 0, 0},

@@ -11,6 +11,7 @@
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/editable_bytes.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -36,16 +37,13 @@ int setting(const char* name, int fallback) {
 
 // The 63 bytes the editor may change: the health words, the low bytes of
 // the weapon fields and the item types.
-struct EditableBytes {
+struct EditableByteSet {
     bool at[ProfileImageSize] = {};
-    EditableBytes() {
-        for (int offset : {MaximumHealthLow, MaximumHealthHigh, CurrentHealthLow, CurrentHealthHigh}) at[offset] = true;
-        for (const auto& row : WeaponSlotFieldMap)
-            for (int offset : row) at[offset] = true;
-        for (int offset : ItemSlotFieldMap) at[offset] = true;
+    EditableByteSet() {
+        for (int offset : EditableBytes) at[offset] = true;
     }
 };
-const EditableBytes editable;
+const EditableByteSet editable;
 
 bool editableByte(int offset) { return editable.at[offset]; }
 
