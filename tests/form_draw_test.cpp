@@ -1,10 +1,11 @@
 // The forms and labels drawn in a real window and read back: the quit
 // prompt, the About and EXIT labels, the weapon menu, chooser and stats
-// form, the item tile with its description, and the item chooser. Every
-// expected picture is put together here from the places, colours and texts
-// the editor is meant to use, with plain GLUT calls for the words.
+// form, the health form, the item tile with its description, and the item
+// chooser. Every expected picture is put together from the places, colours
+// and texts the editor is meant to use, with plain GLUT calls for the words.
 #include "app/frame.h"
 #include "app/ui_state.h"
+#include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/item_types.h"
 #include "editors/quit_prompt.h"
@@ -12,6 +13,7 @@
 #include "render/image_catalogue.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/reference_drawing.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -22,47 +24,16 @@
 
 namespace {
 
-enum Shade { Grey, White };
-
-// Words as plain GLUT calls draw them: the colour first, then the raster
-// position; a CR or LF starts a line 16 pixels lower and still goes to the
-// font.
-void plainText(void* font, const std::string& text, int x, int y, Shade shade) {
-    const float level = shade == White ? 1.0f : 0.5f;
-    glColor3f(level, level, level);
-    glRasterPos2i(x, y);
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
-            y -= 16;
-            glRasterPos2i(x, y);
-        }
-        glutBitmapCharacter(font, c);
-    }
-}
-
-struct Text {
-    std::string text;
-    int x, y;
-    Shade shade;
-};
-
-void largeTexts(const std::vector<Text>& texts) {
-    for (const Text& t : texts) plainText(GLUT_BITMAP_TIMES_ROMAN_24, t.text, t.x, t.y, t.shade);
-}
-
-void smallText(const char* text, int x, int y) { plainText(GLUT_BITMAP_TIMES_ROMAN_10, text, x, y, White); }
-
-void orImage(int x, int y, const PixelImage& image) {
-    glLogicOp(GL_OR);
-    glEnable(GL_COLOR_LOGIC_OP);
-    drawImage(x, y, image);
-    glDisable(GL_COLOR_LOGIC_OP);
-}
+using reference::Area;
+using reference::Grey;
+using reference::largeTexts;
+using reference::orImage;
+using reference::picture;
+using reference::Shade;
+using reference::smallText;
+using reference::White;
 
 // Screen areas compared whole, so that nothing stray goes unnoticed.
-struct Area {
-    int x, y, width, height;
-};
 constexpr Area WholeScreen{0, 0, 640, 480};
 constexpr Area BelowUpperPanel{0, 0, 640, 132};  // the lower panel, "About" and "EXIT"
 constexpr Area AboveLowerPanel{0, 132, 640, 348};
@@ -76,15 +47,6 @@ protected:
     void SetUp() override {
         openTestWindow();
         startEditorOn(fixtures::demoProfile());
-    }
-
-    // What `draw` puts into an area over the given ground.
-    template <typename Draw>
-    Region expected(const Area& area, Rgb ground, Draw draw) {
-        fillScreen(ground);
-        draw();
-        glDisable(GL_COLOR_LOGIC_OP);
-        return grab(area);
     }
 
     TempGameDir dir_;
@@ -102,7 +64,7 @@ TEST_F(Forms, QuitPromptAsksAndLightsTheSelectedChoice) {
         fillScreen(PanelBlue);
         quitPrompt.draw();
         const Region drawn = grab(WholeScreen);
-        EXPECT_PIXELS(drawn, expected(WholeScreen, PanelBlue, [&] {
+        EXPECT_PIXELS(drawn, picture(WholeScreen, PanelBlue, [&] {
                           largeTexts({{"Save Changes Before Quitting?", 98, 95, White},
                                       {"Save", 98, 40, c.save},
                                       {"Don't Save", 225, 40, c.dontSave},
@@ -141,10 +103,10 @@ TEST_F(Forms, AboutAndExitFollowTheFocusTheBlinkAndThePrompt) {
         const Region labels = grab(Labels);
         const Region panel = grab(LowerPanelInside);
 
-        EXPECT_PIXELS(labels, expected(Labels, Background, [&] {
+        EXPECT_PIXELS(labels, picture(Labels, Background, [&] {
                           largeTexts({{"About", 10, 62, c.about}, {"EXIT", 10, 30, c.exit}});
                       }));
-        EXPECT_PIXELS(panel, expected(LowerPanelInside, PanelBlue, [&] {
+        EXPECT_PIXELS(panel, picture(LowerPanelInside, PanelBlue, [&] {
                           if (c.focus == FocusAbout)
                               largeTexts({{"Vellomar 1.21", 98, 95, White},
                                           {"by Brannock", 98, 71, White},
@@ -178,7 +140,7 @@ TEST_F(Forms, WeaponMenuLightsTheHighlightedEntryUntilTheChooserOpens) {
         fillScreen(PanelBlue);
         slot.drawEditForm();
         const Region drawn = grab(BelowUpperPanel);
-        EXPECT_PIXELS(drawn, expected(BelowUpperPanel, PanelBlue, [&] {
+        EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
                           largeTexts({{"Change Weapon", 90, 98, c.changeWeapon},
                                       {"Change Stats", 90, 74, c.changeStats},
                                       {"OK", 320, 26, c.ok}});
@@ -222,7 +184,7 @@ TEST_F(Forms, WeaponChooserListsTheTypesWithTheCurrentOneWhite) {
         fillScreen(PanelBlue);
         slot.drawEditForm();
         const Region drawn = grab(AboveLowerPanel);
-        EXPECT_PIXELS(drawn, expected(AboveLowerPanel, PanelBlue, [&] {
+        EXPECT_PIXELS(drawn, picture(AboveLowerPanel, PanelBlue, [&] {
                           largeTexts({{c.title, 94, 434, White}});
                           for (const Entry& e : entries) {
                               if (e.iconFrame >= 0)
@@ -258,6 +220,7 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
     };
     const Case cases[] = {
         {"current ammo edited", StepCurrentAmmo, {2, 15, 123, 200}, {"2", "15", "123", "200"}, 2, {true, 326, 74}},
+        {"empty current ammo field edited", StepCurrentAmmo, {1, 0, 0, 200}, {"1", "0", "", "200"}, 2, {true, 290, 74}},
         {"experience edited", StepExp, {3, 42, 5, 9999}, {"3", "42", "5", "9999"}, 1, {true, 489, 98}},
         {"infinite edited: no caret", StepMaximumAmmo, {1, 0, 0, 0}, {"1", "0", "0", "Infinite"}, 3, {false, 0, 0}},
         {"empty level field edited", StepLevel, {0, 7, 0, 0}, {"", "7", "0", "Infinite"}, 0, {true, 250, 98}},
@@ -276,11 +239,8 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
         fillScreen(PanelBlue);
         slot.drawEditForm();
         const Region drawn = grab(BelowUpperPanel);
-        EXPECT_PIXELS(drawn, expected(BelowUpperPanel, PanelBlue, [&] {
-                          if (c.caret.shown) {
-                              glColor3f(1, 1, 1);
-                              glRecti(c.caret.x, c.caret.y, c.caret.x + 10, c.caret.y + 18);
-                          }
+        EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                          if (c.caret.shown) reference::caret(c.caret.x, c.caret.y);
                           for (int r = 0; r < 4; ++r) {
                               const Shade shade = r == c.whiteRow ? White : Grey;
                               largeTexts({{rows[r].label, rows[r].labelX, rows[r].y, shade},
@@ -289,6 +249,44 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
                           largeTexts({{"OK", 320, 26, c.whiteRow == OkRow ? White : Grey}});
                       }));
     }
+}
+
+TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
+    struct Case {
+        const char* name;
+        int step, current, maximum;
+        const char* shown[2];  // the current and the maximum field, "" for none
+        int whiteRow;          // 0 current, 1 maximum, 2 OK
+        bool caretShown;
+        int caretX, caretY;
+    };
+    const Case cases[] = {
+        {"current field, empty", 1, 0, 50, {"", "50"}, 0, true, 250, 98},
+        {"current field, 123", 1, 123, 50, {"123", "50"}, 0, true, 286, 98},
+        {"maximum field, 40", 2, 7, 40, {"7", "40"}, 1, true, 274, 74},
+        {"maximum field, empty", 2, 7, 0, {"7", ""}, 1, true, 250, 74},
+        {"OK, a zero current shown", 3, 0, 60, {"0", "60"}, 2, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        healthEditor.step = c.step;
+        healthEditor.current = c.current;
+        healthEditor.maximum = c.maximum;
+        uiState.slowBlink = 1;
+        fillScreen(PanelBlue);
+        healthEditor.drawForm();
+        const Region drawn = grab(BelowUpperPanel);
+        EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                          if (c.caretShown) reference::caret(c.caretX, c.caretY);
+                          const Shade current = c.whiteRow == 0 ? White : Grey, maximum = c.whiteRow == 1 ? White : Grey;
+                          largeTexts({{"Current HP:", 119, 98, current},
+                                      {c.shown[0], 250, 98, current},
+                                      {"Maximum HP:", 90, 74, maximum},
+                                      {c.shown[1], 250, 74, maximum},
+                                      {"OK", 320, 26, c.whiteRow == 2 ? White : Grey}});
+                      }));
+    }
+    healthEditor = HealthEditor{};
 }
 
 TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
@@ -325,7 +323,7 @@ TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
         itemSlots[Slot].draw(Slot);
         const Region drawn = grab(WholeScreen);
         EXPECT_PIXELS(
-            drawn, expected(WholeScreen, PanelBlue, [&] {
+            drawn, picture(WholeScreen, PanelBlue, [&] {
                 if (c.type == 0) {
                     smallText("NO ITEM", X + 10, Y - 5);
                     if (c.cursor) {
@@ -358,6 +356,8 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
         {"NO ITEM, blink off, second text", 23, 0, FocusItems, 0, 1, "-- Item Slot 24 --"},
         {"the last type", 5, 39, FocusHealth, 1, 0, "-- Item Slot 6 --"},
         {"inside the grid, blink off", 12, 20, FocusItems, 0, 0, "-- Item Slot 13 --"},
+        {"type 9, focus elsewhere", 23, 9, FocusWeapons, 1, 0, "-- Item Slot 24 --"},
+        {"type 9, second text", 23, 9, FocusWeapons, 1, 1, "-- Item Slot 24 --"},
     };
     // Cell m stands at column m mod 6 and row m div 6: (96 + 64 column, 408 - 32 row).
     const auto cellX = [](int m) { return 96 + 64 * (m % 6); };
@@ -376,7 +376,7 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
         const Region drawn = grab(WholeScreen);
         // Cells 40 and 41 stay empty: nothing is drawn for them here.
         EXPECT_PIXELS(
-            drawn, expected(WholeScreen, PanelBlue, [&] {
+            drawn, picture(WholeScreen, PanelBlue, [&] {
                 largeTexts({{fixtures::itemDescription(c.type, c.altText), 98, 95, White}, {c.title, 94, 434, White}});
                 for (int m = 0; m < 40; ++m) {
                     if (m == 0) smallText("NO ITEM", 102, 402);

@@ -4,12 +4,12 @@
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"
-#include "profile/game_text.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/reference_drawing.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+
+using reference::picture;
 
 constexpr Rgb BrightBorder{160, 181, 222};
 constexpr Rgb DimBorder{29, 62, 99};
@@ -62,15 +64,6 @@ protected:
         clearScreen();
         drawUpperPanel(76, 464);
         drawLowerPanel(76, 132);
-    }
-
-    // What `draw` alone puts into a rectangle over plain panel blue.
-    template <typename Draw>
-    Region reference(int x, int y, int width, int height, Draw draw) {
-        fillScreen(PanelBlue);
-        draw();
-        glDisable(GL_COLOR_LOGIC_OP);
-        return capture(x, y, width, height);
     }
 
     TempGameDir dir_;
@@ -165,6 +158,7 @@ TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
     };
     clearScreen();
     for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
+    usePlainGl();
     glColor3ub(25, 33, 66);
     glRecti(86, 168, 556, 454);
     glRecti(86, 20, 556, 122);
@@ -188,8 +182,8 @@ TEST_F(Screen, BannersHideWhileAChooserIsOpen) {
     const Region arms = bannerArea(437), item = bannerArea(335);
     EXPECT_TRUE(anyPixelDiffers(98, 429, 226, 445, PanelBlue)) << "(100, 440) lies in the ARMS banner";
     EXPECT_TRUE(anyPixelDiffers(98, 327, 226, 343, PanelBlue)) << "(100, 330) lies in the ITEM banner";
-    EXPECT_PIXELS(arms, reference(98, 429, 128, 16, [] { drawImage(98, 437, armsBanner); }));
-    EXPECT_PIXELS(item, reference(98, 327, 128, 16, [] { drawImage(98, 335, itemBanner); }));
+    EXPECT_PIXELS(arms, picture({98, 429, 128, 16}, PanelBlue, [] { drawImage(98, 437, armsBanner); }));
+    EXPECT_PIXELS(item, picture({98, 327, 128, 16}, PanelBlue, [] { drawImage(98, 335, itemBanner); }));
 
     uiState.chooserOpen = 1;
     clearScreen();
@@ -237,13 +231,13 @@ TEST_F(Screen, WeaponNumeralsAndDashesStandAtTheirColumns) {
     const Region dashes = capture(128, 349, 32, 32);
 
     const auto digit = [](int x, int y, int value) { drawImage(x, y, 8, 8, slotDigits.frame(value)); };
-    EXPECT_PIXELS(currentAmmo, reference(224, 365, 16, 16, [&] { digit(224, 373, 5); })) << "at x + 46";
-    EXPECT_PIXELS(maximumAmmo, reference(192, 349, 48, 16, [&] {
+    EXPECT_PIXELS(currentAmmo, picture({224, 365, 16, 16}, PanelBlue, [&] { digit(224, 373, 5); })) << "at x + 46";
+    EXPECT_PIXELS(maximumAmmo, picture({192, 349, 48, 16}, PanelBlue, [&] {
                       digit(192, 357, 1);
                       digit(208, 357, 0);
                       digit(224, 357, 0);
                   })) << "from x + 14";
-    EXPECT_PIXELS(dashes, reference(128, 349, 32, 32, [] {
+    EXPECT_PIXELS(dashes, picture({128, 349, 32, 32}, PanelBlue, [] {
                       for (int y : {373, 357})
                           for (int x : {128, 144}) drawImage(x, y, dashImage);
                   })) << "four dashes for infinite ammunition";
@@ -303,37 +297,6 @@ TEST_F(Screen, SelectionFrameShowsOnlyWithTheFocusOnTheWeapons) {
     EXPECT_FALSE(anyPixelDiffers(98, 80, 500, 110, PanelBlue)) << "no description";
 }
 
-TEST_F(Screen, StatsFormCaretAndChooserTitle) {
-    start(profileWith({{2, 1, 0, 123, 200}}, 0));
-    WeaponSlot& slot = weaponSlots[0];
-    slot.menuChoice = MenuChangeStats;
-    slot.editStep = StepCurrentAmmo;
-    uiState.slowBlink = 1;
-    slot.drawEditForm();
-    EXPECT_FALSE(anyPixelDiffers(326, 74, 336, 92, White)) << "caret right of 123";
-    EXPECT_EQ(pixelAt(338, 80), PanelBlue);
-
-    start(profileWith({{2, 1, 0, 0, 200}}, 0));
-    slot.menuChoice = MenuChangeStats;
-    slot.editStep = StepCurrentAmmo;
-    uiState.slowBlink = 1;
-    slot.drawEditForm();
-    EXPECT_FALSE(anyPixelDiffers(290, 74, 300, 92, White)) << "caret at the start of the empty field";
-    EXPECT_FALSE(anyPixelDiffers(301, 70, 340, 95, PanelBlue)) << "no digit shown";
-
-    start(profileWith({{2, 1, 0, 0, 0}, {2, 1, 0, 0, 0}, {3, 1, 0, 0, 0}}, 0));
-    uiState.selectedWeaponSlot = 2;
-    weaponSlots[2].menuChoice = MenuChangeWeapon;
-    weaponSlots[2].editStep = StepChooser;
-    fillScreen(PanelBlue);
-    weaponSlots[2].drawWeaponChooser();
-    const Region title = capture(90, 433, 250, 24);  // above the first row of icons
-    EXPECT_PIXELS(title, reference(90, 433, 250, 24, [] {
-                  glColor3f(1, 1, 1);
-                  drawText(GLUT_BITMAP_TIMES_ROMAN_24, "-- Weapon Slot 3 --", 94, 434);
-              }));
-}
-
 // Item tile anchors: six columns 64 apart from x 96, four rows 32 apart
 // down from y 311.
 int itemX(int slot) { return 96 + 64 * (slot % 6); }
@@ -349,7 +312,7 @@ TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
     EXPECT_EQ(uiState.itemSlotCount, 24);
     // The whole block from x 96 to 480 and y 199 to 327, with a margin.
     const Region grid = capture(90, 190, 400, 145);
-    EXPECT_PIXELS(grid, reference(90, 190, 400, 145, [] {
+    EXPECT_PIXELS(grid, picture({90, 190, 400, 145}, PanelBlue, [] {
                       for (int slot = 0; slot < ItemSlotCount; ++slot) {
                           const int x = itemX(slot), y = itemY(slot);
                           if (slot == 7) {
@@ -455,50 +418,10 @@ TEST_F(Screen, EmptyTileSaysNoItem) {
     drawItemPass();
     EXPECT_EQ(uiState.itemSlotCount, 3);
     const Region empty = capture(288, 295, 64, 32);
-    EXPECT_PIXELS(empty, reference(288, 295, 64, 32, [] {
-                  glColor3f(1, 1, 1);
-                  drawText(GLUT_BITMAP_TIMES_ROMAN_10, "NO ITEM", 298, 306);
+    EXPECT_PIXELS(empty, picture({288, 295, 64, 32}, PanelBlue, [] {
+                  reference::smallText("NO ITEM", 298, 306);
               }));
     EXPECT_FALSE(anyPixelDiffers(352, 295, 480, 327, PanelBlue)) << "nothing after the first empty slot";
-}
-
-std::string descriptionAt(int offset) {
-    char text[300];
-    return descriptionText(offset, text, sizeof text);
-}
-
-TEST_F(Screen, ItemChooserShowsGridHighlightTitleAndSecondText) {
-    start(profileWith({}, 24));
-    ItemSlot& slot = itemSlots[23];
-    uiState.selectedItemSlot = 23;
-    uiState.fastBlink = 1;
-    uiState.focus = FocusWeapons;  // the highlight flashes whatever the focus
-    slot.choosing = 1;
-    slot.type = 9;
-    for (bool second : {false, true}) {
-        SCOPED_TRACE(second);
-        uiState.altText = second;
-        fillScreen(PanelBlue);
-        slot.drawChooser();
-        const Region description = capture(90, 20, 460, 100);
-        const Region title = capture(90, 428, 300, 28);
-        const Region cell = capture(288, 360, 64, 32);  // type 9: row 1, column 3
-        const std::string text = descriptionAt(second ? ItemTypeTable[9].altTextOffset : ItemTypeTable[9].textOffset);
-        EXPECT_PIXELS(description, reference(90, 20, 460, 100, [&] {
-                      glColor3f(1, 1, 1);
-                      drawText(GLUT_BITMAP_TIMES_ROMAN_24, text.c_str(), 98, 95);
-                  }));
-        EXPECT_PIXELS(title, reference(90, 428, 300, 28, [] {
-                      glColor3f(1, 1, 1);
-                      drawText(GLUT_BITMAP_TIMES_ROMAN_24, "-- Item Slot 24 --", 94, 434);
-                  }));
-        EXPECT_PIXELS(cell, reference(288, 360, 64, 32, [] {
-                      drawImage(288, 376, 32, 16, ItemTypeTable[9].icon);
-                      glLogicOp(GL_OR);
-                      glEnable(GL_COLOR_LOGIC_OP);
-                      drawImage(288, 376, itemCursorBright);
-                  }));
-    }
 }
 
 // The health numeral in the cells it is meant to fill, from its looks alone:
@@ -558,21 +481,6 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
     healthEditor.drawBar(1);
     EXPECT_FALSE(capture(0, 429, 80, 32) == plain) << "the highlight is drawn with XOR";
     EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
-}
-
-TEST_F(Screen, HealthFormShowsAnEmptyFieldWithTheCaretAtItsStart) {
-    start(fixtures::demoProfile());
-    healthEditor.begin();
-    uiState.slowBlink = 1;
-    healthEditor.drawForm();
-    EXPECT_FALSE(anyPixelDiffers(250, 98, 260, 116, White));
-    EXPECT_FALSE(anyPixelDiffers(262, 94, 320, 120, PanelBlue));
-    start(fixtures::demoProfile());
-    healthEditor.begin();
-    for (char c : {'1', '2', '3'}) healthEditor.typeDigit(c);
-    uiState.slowBlink = 1;
-    healthEditor.drawForm();
-    EXPECT_FALSE(anyPixelDiffers(286, 98, 296, 116, White)) << "caret after 123 at x 286";
 }
 
 }  // namespace

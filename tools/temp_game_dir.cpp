@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -29,8 +30,16 @@ TempGameDir::TempGameDir() {
 
 TempGameDir::~TempGameDir() {
     if (!previousDirectory_.empty() && chdir(previousDirectory_.c_str()) != 0) return;
-    const std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) return;
+    // A test may have taken permissions away: give them back, top down, so
+    // that everything can be entered and removed.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::recursive_directory_iterator entry(path_, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;  // what cannot be changed may still be removable
+        if (!entry->is_symlink(ignored)) fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, error);
 }
 
 void TempGameDir::write(const std::string& name, const fixtures::Bytes& bytes) const {
