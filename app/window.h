@@ -9,8 +9,6 @@ constexpr int WindowHeight = 480;
 void createMainWindow();
 
 void applyViewport(int width, int height);
-void fastBlinkTimer(int value);
-void slowBlinkTimer(int value);
 void startBlinkTimers();
 // Selects the 640x480 full-screen mode Alt+Enter switches to.
 void chooseGameMode();
