@@ -11,33 +11,75 @@
 
 namespace {
 
-TEST(ImageCatalogue, SizesAndFrameCountsAreTheListedOnes) {
-    struct Expected {
+// The sizes of the very records the drawing code draws, as the pictures'
+// list gives them.
+TEST(ImageCatalogue, EveryPictureDrawnHasItsListedSize) {
+    struct Picture {
         const char* name;
+        const PixelImage& image;
+        int width, height;
+    };
+    const Picture pictures[] = {
+        {"frameTopLeft", frameTopLeft, 8, 12},
+        {"frameTop", frameTop, 232, 12},
+        {"frameTopRight", frameTopRight, 4, 12},
+        {"frameLeft", frameLeft, 8, 24},
+        {"frameRight", frameRight, 4, 24},
+        {"frameBottomLeft", frameBottomLeft, 8, 12},
+        {"frameBottom", frameBottom, 232, 12},
+        {"frameBottomRight", frameBottomRight, 4, 12},
+        {"armsBanner", armsBanner, 64, 8},
+        {"itemBanner", itemBanner, 64, 8},
+        {"dashImage", dashImage, 8, 8},
+        {"slashImage", slashImage, 8, 8},
+        {"levelLabel", levelLabel, 16, 8},
+        {"blankCell", blankCell, 8, 8},
+        {"slotFrameBright", slotFrameBright, 40, 40},
+        {"slotFrameDim", slotFrameDim, 40, 40},
+        {"slotFrameSolidBright", slotFrameSolidBright, 40, 40},
+        {"slotFrameSolidDim", slotFrameSolidDim, 40, 40},
+        {"itemCursorBright", itemCursorBright, 32, 16},
+        {"itemCursorDim", itemCursorDim, 32, 16},
+        {"emptyItemCursorBright", emptyItemCursorBright, 32, 16},
+        {"emptyItemCursorDim", emptyItemCursorDim, 32, 16},
+        {"heartIcon", heartIcon, 8, 8},
+        {"healthBarBack", healthBarBack, 40, 8},
+        {"healthBlankCell", healthBlankCell, 8, 8},
+        {"expBarEmpty", expBarEmpty, 40, 8},
+        {"expBarMax", expBarMax, 40, 8},
+    };
+    for (const Picture& p : pictures) {
+        EXPECT_EQ(p.image.width, p.width) << p.name;
+        EXPECT_EQ(p.image.height, p.height) << p.name;
+        EXPECT_NE(p.image.pixels, nullptr) << p.name;
+    }
+    struct Set {
+        const char* name;
+        const ImageSet& set;
         int width, height, frames;
     };
-    const Expected expected[] = {
-        {"frameTopLeft", 8, 12, 1}, {"frameTop", 232, 12, 1}, {"frameTopRight", 4, 12, 1},
-        {"frameLeft", 8, 24, 1}, {"frameRight", 4, 24, 1}, {"frameBottomLeft", 8, 12, 1},
-        {"frameBottom", 232, 12, 1}, {"frameBottomRight", 4, 12, 1}, {"armsBanner", 64, 8, 1},
-        {"itemBanner", 64, 8, 1}, {"weaponIconSheet", 16, 16, 10}, {"itemIconSheet", 32, 16, 39},
-        {"slotDigits", 8, 8, 12}, {"levelLabel", 16, 8, 1}, {"blankCell", 8, 8, 1},
-        {"slotFrames", 40, 40, 4}, {"itemCursors", 32, 16, 4}, {"heartIcon", 8, 8, 1},
-        {"healthBarBack, expBarEmpty, expBarMax", 40, 8, 3}, {"healthDigits, healthBlankCell", 8, 8, 11},
+    const Set sets[] = {
+        {"weaponIconSheet", weaponIconSheet, 16, 16, 10},
+        {"itemIconSheet", itemIconSheet, 32, 16, 39},
+        {"slotDigits", slotDigits, 8, 8, 12},  // the ten digits, the dash and the slash
+        {"healthDigits", healthDigits, 8, 8, 10},
     };
-    ASSERT_EQ(imageCatalogueSize, static_cast<int>(std::size(expected)));
-    for (int i = 0; i < imageCatalogueSize; ++i) {
-        const ImageSet& set = imageCatalogue[i].images;
-        EXPECT_STREQ(imageCatalogue[i].name, expected[i].name);
-        EXPECT_EQ(set.width, expected[i].width) << expected[i].name;
-        EXPECT_EQ(set.height, expected[i].height) << expected[i].name;
-        EXPECT_EQ(set.frameCount, expected[i].frames) << expected[i].name;
-        EXPECT_EQ(set.width % 4, 0) << expected[i].name << ": rows must fit the default unpack alignment";
+    for (const Set& s : sets) {
+        EXPECT_EQ(s.set.width, s.width) << s.name;
+        EXPECT_EQ(s.set.height, s.height) << s.name;
+        EXPECT_EQ(s.set.frameCount, s.frames) << s.name;
     }
-    // The named frames of the sets are the right frames.
+    // The frames that stand for pictures of their own are the listed ones.
     EXPECT_EQ(dashImage.pixels, slotDigits.frame(10));
     EXPECT_EQ(slashImage.pixels, slotDigits.frame(11));
-    EXPECT_EQ(expBarMax.pixels, healthBarBack.pixels + 2 * 40 * 8 * 3);
+}
+
+// The picture sheet lists every set with rows that suit OpenGL's default
+// unpack alignment.
+TEST(ImageCatalogue, EveryListedSetHasRowsOfWholeWords) {
+    for (int i = 0; i < imageCatalogueSize; ++i)
+        EXPECT_EQ(imageCatalogue[i].images.width % 4, 0) << imageCatalogue[i].name;
+    EXPECT_EQ(imageCatalogueSize, 20) << "every picture file is listed once";
 }
 
 bool allBlack(const unsigned char* pixels, int bytes) {

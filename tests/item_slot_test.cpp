@@ -85,13 +85,31 @@ TEST_F(ItemSlotsInImage, ClosingTheChooserStoresExactlyTheSlotsByte) {
     EXPECT_EQ(image(), expected) << "the highlight is not stored yet";
     slot.enter(5);
 
-    expected[ItemSlotFieldMap[5]] = 7;
+    expected[236] = 7;  // slot 5's byte
     EXPECT_EQ(image(), expected);
     EXPECT_EQ(slot.isChoosing(), 0);
     EXPECT_EQ(uiState.chooserOpen, 0);
     EXPECT_EQ(uiState.altText, 0);
     EXPECT_EQ(std::memcmp(slot.icon, ItemTypeTable[7].icon, ItemIconBytes), 0);
     EXPECT_EQ(itemCue.playCount - cues, 2) << "opening and closing are silent";
+}
+
+TEST_F(ItemSlotsInImage, EverySlotStoresAndLoadsAtItsOwnOffset) {
+    for (int index = 0; index < ItemSlotCount; ++index) {
+        SCOPED_TRACE(index);
+        std::vector<unsigned char> expected = image();
+        ItemSlot& slot = itemSlots[index];
+        slot.enter(index);
+        slot.type = 39;
+        slot.enter(index);
+        expected[216 + 4 * index] = 39;  // 4-byte fields from offset 216
+        EXPECT_EQ(image(), expected);
+        ItemSlot loaded{};
+        loaded.load(index);
+        EXPECT_EQ(loaded.itemType(), 39);
+        EXPECT_EQ(loaded.x, 96 + 64 * (index % 6)) << "the tile's column";
+        EXPECT_EQ(loaded.y, 311 - 32 * (index / 6)) << "the tile's row";
+    }
 }
 
 TEST_F(ItemSlotsInImage, UnknownTypeBytesAreKeptUntilChosen) {

@@ -180,6 +180,26 @@ TEST_F(WeaponSlotInImage, EveryEnterStoresTheSlotAndNothingElse) {
     EXPECT_EQ(ProfileImage[93], 1);
 }
 
+TEST_F(WeaponSlotInImage, EverySlotStoresAndLoadsAtItsOwnOffsets) {
+    for (int index = 0; index < WeaponSlotCount; ++index) {
+        SCOPED_TRACE(index);
+        const std::vector<unsigned char> before(ProfileImage, ProfileImage + ProfileImageSize);
+        WeaponSlot& slot = weaponSlots[index];
+        slot.type = SuperMissile;
+        slot.level = 3;
+        slot.exp = 9;
+        slot.currentAmmo = 300;
+        slot.maximumAmmo = 1234;
+        slot.store(index);
+        expectImageHolds(index, before);
+        WeaponSlot loaded{};
+        loaded.load(index);
+        EXPECT_EQ(fieldsOf(loaded), (Fields{0, 0, SuperMissile, 3, 9, 300, 1234}));
+        EXPECT_EQ(loaded.x, 98 + 80 * index) << "the tile's place";
+        EXPECT_EQ(loaded.y, 411);
+    }
+}
+
 TEST_F(WeaponSlotInImage, OkClosesTheMenuAndStillStores) {
     WeaponSlot& slot = weaponSlots[0];
     const std::vector<unsigned char> before(ProfileImage, ProfileImage + ProfileImageSize);
