@@ -7,7 +7,7 @@ start_virtual_display
 use_another_player
 
 # edit_and_save NAME DIR: Ctrl+S, then leave without saving again; the saved
-# file is 1540 bytes: the first 1540 of the original, zero-padded.
+# file is the original, zero-padded to 1540 bytes when it was shorter.
 edit_and_save() {
     local name=$1 dir=$2
     cp "$dir/Profile.dat" "$SCRATCH/$name.orig"
@@ -15,14 +15,14 @@ edit_and_save() {
     press ctrl+s Up Up Return Right Return
     wait_for_exit 10
     check "$name: ends with 0" status_is 0
-    head -c 1540 "$SCRATCH/$name.orig" >"$SCRATCH/$name.expected"
-    truncate -s 1540 "$SCRATCH/$name.expected"
-    check "$name: saved as 1540 bytes, the rest kept" same_file "$SCRATCH/$name.expected" "$dir/Profile.dat"
+    cp "$SCRATCH/$name.orig" "$SCRATCH/$name.expected"
+    [ "$(stat -c %s "$SCRATCH/$name.expected")" -ge 1540 ] || truncate -s 1540 "$SCRATCH/$name.expected"
+    check "$name: saved with every byte and its length kept" same_file "$SCRATCH/$name.expected" "$dir/Profile.dat"
     check "$name: the backup is the file as loaded" same_file "$SCRATCH/$name.orig" "$dir/Profile.dat.bak"
     check "$name: no temporary file" no_temporary_files "$dir"
 }
 
-echo "== Profile.dat of odd sizes: loaded, saved as 1540 bytes"
+echo "== Profile.dat of odd sizes: loaded, saved whole"
 for size in 0 1 1539 1541 102400; do
     dir=$(new_game_dir "size-$size")
     "$MAKE_GAME_DIR" --profile "$dir/Profile.dat" "$size"
