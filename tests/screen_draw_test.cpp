@@ -1,5 +1,6 @@
 // The panels, the weapon row, the item grid and the health display drawn in
 // a real window and read back.
+#include "app/frame.h"
 #include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
@@ -158,7 +159,6 @@ TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
     };
     clearScreen();
     for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
-    usePlainGl();
     glColor3ub(25, 33, 66);
     glRecti(86, 168, 556, 454);
     glRecti(86, 20, 556, 122);
@@ -271,7 +271,7 @@ TEST_F(Screen, ExperienceBarShowsTheFillOrMax) {
             EXPECT_PIXELS(capture(0, 381, 80, 16), bar);
         } else {
             EXPECT_EQ(pixelAt(c.fillEnd - 1, 389), ExpFill);
-            EXPECT_NE(pixelAt(c.fillEnd + 1, 389), ExpFill);
+            EXPECT_NE(pixelAt(c.fillEnd, 389), ExpFill) << "the fill ends at x 78 f";
         }
     }
 }
@@ -467,6 +467,7 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
         if (c.fillEnd > 0) {
             EXPECT_TRUE(near(pixelAt(c.fillEnd - 1, 437), HeartRed));
         }
+        EXPECT_FALSE(near(pixelAt(c.fillEnd, 437), HeartRed)) << "the fill ends at x 78 f";
         if (c.fillEnd < 78) {
             EXPECT_EQ(pixelAt(c.fillEnd + 1, 437), DarkRed);
         }
@@ -479,8 +480,45 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
     const Region plain = capture(0, 429, 80, 32);
     clearScreen();
     healthEditor.drawBar(1);
-    EXPECT_FALSE(capture(0, 429, 80, 32) == plain) << "the highlight is drawn with XOR";
+    const Region highlighted = capture(0, 429, 80, 32);
+    EXPECT_FALSE(highlighted == plain) << "the highlight is drawn with XOR";
     EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
+
+    healthEditor.step = 1;  // the form is open: the highlight's look, steady
+    clearScreen();
+    healthEditor.drawBar(0);
+    EXPECT_PIXELS(capture(0, 429, 80, 32), highlighted);
+    EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
+    healthEditor.step = 0;
+}
+
+// While a chooser is open the frame draws no weapon row and no item grid:
+// the selected weapon's corner icon, drawn by the weapon pass, is not there.
+TEST_F(Screen, FrameSkipsTheSlotPassesWhileAChooserIsOpen) {
+    struct Case {
+        const char* name;
+        bool weaponChooser, itemChooser;
+        bool cornerIcon;
+    };
+    const Case cases[] = {
+        {"nothing open", false, false, true},
+        {"the weapon chooser", true, false, false},
+        {"the item chooser", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEditorOn(fixtures::demoProfile());
+        if (c.weaponChooser) {
+            weaponSlots[0].menuChoice = MenuChangeWeapon;
+            weaponSlots[0].editStep = StepChooser;
+        }
+        itemSlots[0].choosing = c.itemChooser ? 1 : 0;
+        uiState.chooserOpen = c.weaponChooser || c.itemChooser ? 1 : 0;
+        clearScreen();
+        drawFrame();
+        EXPECT_EQ(pixelAt(4, 426) == IconEdge, c.cornerIcon);
+        EXPECT_EQ(anyPixelDiffers(0, 381, 76, 397, Background), c.cornerIcon) << "the experience bar, left of the panel";
+    }
 }
 
 }  // namespace
