@@ -32,6 +32,7 @@ TEST(HealthEditor, FormStepsDigitsAndClamps) {
         {"digits append", 30, 50, {enter, type("123")}, 1, 123, 50},
         {"five nines give 32768", 30, 50, {enter, type("99999")}, 1, 32768, 50},
         {"further digits keep 32768", 30, 50, {enter, type("99999"), type("9")}, 1, 32768, 50},
+        {"a five-digit field takes no sixth digit", 30, 50, {enter, type("12345"), type("6")}, 1, 12345, 50},
         {"a loaded 40000 falls to 32768 at the next digit", 30, 40000, {enter, down, type("1")}, 2, 0, 32768},
         {"Enter clears the maximum, then clamps current", 30, 50, {enter, type("50"), enter, type("30"), enter}, 3, 30, 30},
         {"Up to OK keeps current, Enter commits clamped", 30, 50, {enter, type("80"), up, enter}, 0, 50, 50},

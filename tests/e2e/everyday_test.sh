@@ -216,5 +216,9 @@ EDITOR_LOG="$SCRATCH/missing" launch_editor "$SCRATCH" "$VELLOMAR" "$SCRATCH/no-
 check "a GAME_DIR that does not exist: a box says so" dismiss_message_box "Game Folder Not Found"
 wait_for_exit 10
 check "... and status 2" status_is 2
+EDITOR_LOG="$SCRATCH/dashes" launch_editor "$SCRATCH" "$VELLOMAR" -- --version
+check "after --, --version names a game folder: a box says it is not there" dismiss_message_box "Game Folder Not Found"
+wait_for_exit 10
+check "... and status 2" status_is 2
 
 finish
