@@ -13,7 +13,7 @@
 
 namespace {
 
-const char Usage[] = "Usage: vellomar [GAME_DIR]\n";
+const char Usage[] = "Usage: vellomar [OPTION]... [GAME_DIR]\n";
 
 const char Help[] =
     "Edits Profile.dat, the save file of Cave Story, in GAME_DIR: the game's folder, the\n"
@@ -35,6 +35,13 @@ const char Help[] =
 const char Options[] =
     "\n"
     "Options:\n"
+    "  --profile FILE    edit FILE, any save anywhere, instead of GAME_DIR's Profile.dat;\n"
+    "                    the backup is FILE.bak beside it and nothing is written into\n"
+    "                    GAME_DIR, which still gives the descriptions and the sounds.\n"
+    "                    For a port of the game that keeps its saves in your data folder:\n"
+    "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
+    "  --scale N         show the window N times larger, N from 1 to 8 (without it, the\n"
+    "                    desktop's own scale: GDK_SCALE, or the Xft.dpi resource / 96)\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
 
@@ -43,6 +50,22 @@ void printHelp() {
     std::fputs(Help, stdout);
     for (const char* folder : CueFolders) std::printf("  %s\n", folder);
     std::fputs(Options, stdout);
+}
+
+// --scale N: a whole number from 1 to 8.
+bool readScale(const char* text, int& scale) {
+    if (text[0] < '1' || text[0] > '8' || text[1] != '\0') return false;
+    scale = text[0] - '0';
+    return true;
+}
+
+// FILE as a path from the folder the editor was started in, before it moves
+// into GAME_DIR.
+bool fromStartingFolder(const char* file, char (&path)[PATH_MAX]) {
+    if (file[0] == '/') return std::snprintf(path, sizeof path, "%s", file) < static_cast<int>(sizeof path);
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return false;
+    return std::snprintf(path, sizeof path, "%s/%s", here, file) < static_cast<int>(sizeof path);
 }
 
 int wrongArgument(const char* complaint, const char* argument) {
@@ -54,8 +77,11 @@ int wrongArgument(const char* complaint, const char* argument) {
 
 }  // namespace
 
+LaunchOptions launchOptions;
+
 int followCommandLine(int argc, char** argv) {
     const char* gameDirectory = nullptr;
+    const char* profileFile = nullptr;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -72,11 +98,24 @@ int followCommandLine(int argc, char** argv) {
                 optionsEnded = true;
                 continue;
             }
+            if (std::strcmp(argument, "--profile") == 0 || std::strcmp(argument, "--scale") == 0) {
+                if (i + 1 == argc) return wrongArgument("a value is missing after", argument);
+                const char* value = argv[++i];
+                if (argument[2] == 'p') {
+                    if (value[0] == '\0') return wrongArgument("no file given to", argument);
+                    profileFile = value;
+                } else if (!readScale(value, launchOptions.scale)) {
+                    return wrongArgument("--scale takes a whole number from 1 to 8, not", value);
+                }
+                continue;
+            }
             return wrongArgument("unknown option", argument);
         }
         if (gameDirectory) return wrongArgument("only one game folder can be given; also got", argument);
         gameDirectory = argument;
     }
+    if (profileFile && !fromStartingFolder(profileFile, launchOptions.profilePath))
+        return wrongArgument("the path is too long:", profileFile);
     if (gameDirectory && chdir(gameDirectory) != 0) {
         char text[PATH_MAX + 256];
         std::snprintf(text, sizeof text, "The game folder\n%s\ncannot be opened: %s.", gameDirectory,

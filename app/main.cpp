@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
+#include "profile/profile_image.h"
 
 #include <GL/freeglut.h>
 #include <malloc.h>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     // or writes anything.
     openCues();
     prepareForEnding();
+    if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
     loadEverything();
 
     const char* display = std::getenv("DISPLAY");

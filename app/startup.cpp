@@ -33,13 +33,14 @@ void loadEverything() {
 
 bool passesStartupChecks() {
     if (uiState.profileLoaded == 0) {
-        // A save that is there but cannot be read is not missing: the player
-        // is told where it is and why, after the usual advice.
+        // A save that is there but cannot be read is not missing, and a save
+        // named on the command line may be misspelt: the player is told
+        // where and why, after the usual advice.
         char text[PATH_MAX + 512];
         const int length = std::snprintf(text, sizeof text, "%s", ProfileNotFoundText);
         if (const char* reason = unreadableProfileReason())
             std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                          "\n\nThere is a save, but it cannot be read:\n%s\n%s.", profilePath(), reason);
+                          "\n\nThe save\n%s\ncannot be read: %s.", profilePath(), reason);
         showMessageBox("Profile.dat Not Found", text);
         return false;
     }

@@ -26,6 +26,7 @@ const char SaveFailedCaption[] = "Save Failed";
 // The file a save replaces: the one that was loaded, with symbolic links
 // resolved so that a linked save is written where it really lives.
 char savePath[PATH_MAX] = "Profile.dat";
+char chosenPath[PATH_MAX] = "";  // a save named on the command line, or empty
 char backupPath[PATH_MAX + 8] = "Profile.dat.bak";
 
 // Why an existing Profile.dat could not be loaded, or empty.
@@ -143,17 +144,22 @@ void reportSaveFailure(const char* reason) {
     showMessageBox(SaveFailedCaption, text);
 }
 
+const char* saveName() {
+    const char* slash = std::strrchr(savePath, '/');
+    return slash ? slash + 1 : savePath;
+}
+
 // Asks before replacing a Profile.dat that is not what this editor last read
 // or wrote. True when the player chose to overwrite it.
 bool playerAllowsOverwrite() {
-    char text[2 * PATH_MAX];
+    char text[3 * PATH_MAX + 256];
     std::snprintf(text, sizeof text,
                   "%s changed on disk since the editor loaded or last saved it,\n"
                   "for example because the game saved:\n%s\n"
                   "Overwrite keeps the file as it is now as %s.bak,\n"
                   "then saves your changes over it.\n"
                   "Cancel saves nothing; your changes stay in the editor.",
-                  ProfileName, savePath, ProfileName);
+                  saveName(), savePath, saveName());
     const BoxAnswer answer = askInMessageBox("Profile.dat Changed", text, "Overwrite");
     if (answer == AnswerNoBox) {
         std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
@@ -218,7 +224,8 @@ void loadProfile() {
     unreadableReason[0] = '\0';
 
     char name[PATH_MAX];
-    findCaseInsensitive(ProfileName, name, sizeof name);
+    if (chosenPath[0]) std::snprintf(name, sizeof name, "%s", chosenPath);
+    else findCaseInsensitive(ProfileName, name, sizeof name);
     std::snprintf(savePath, sizeof savePath, "%s", name);
     char resolved[PATH_MAX];
     if (realpath(name, resolved)) std::snprintf(savePath, sizeof savePath, "%s", resolved);
@@ -228,8 +235,9 @@ void loadProfile() {
     const int fd = openRegularFile(name, info);
     if (fd < 0) {
         // Missing (or a dangling link) is the ordinary case the start-up
-        // message is about; anything else exists and needs its reason told.
-        if (errno != ENOENT && errno != ENOTDIR)
+        // message is about; anything else exists and needs its reason told,
+        // and so does a save the player named.
+        if (chosenPath[0] || (errno != ENOENT && errno != ENOTDIR))
             std::snprintf(unreadableReason, sizeof unreadableReason, "%s",
                           errno == EISDIR ? "it is not a regular file" : std::strerror(errno));
         return;
@@ -244,6 +252,8 @@ void loadProfile() {
     removeStaleTemporaryFiles(savePath);
     removeStaleTemporaryFiles(backupPath);
 }
+
+void chooseProfileFile(const char* path) { std::snprintf(chosenPath, sizeof chosenPath, "%s", path); }
 
 const char* profilePath() { return savePath; }
 

@@ -15,11 +15,15 @@ extern unsigned char ProfileImage[ProfileImageSize];
 // Removes the temporary files an editor killed during a save left beside it.
 void loadProfile();
 
+// Makes loadProfile read `path` (any name, anywhere) instead of the working
+// folder's Profile.dat. The backup and temporary files go beside it.
+void chooseProfileFile(const char* path);
+
 // The path of the save: absolute once it was found.
 const char* profilePath();
 
-// Why a Profile.dat that exists could not be loaded ("Permission denied"), or
-// null when it was loaded or is not there at all.
+// Why a Profile.dat that exists, or a chosen save, could not be loaded
+// ("Permission denied"), or null when it was loaded or is simply not there.
 const char* unreadableProfileReason();
 
 // True while the image holds confirmed edits the file on disk does not.

@@ -190,7 +190,7 @@ no_editor_window() { [ -z "$(xdotool search --name '^Vellomar$' 2>/dev/null)" ];
 for option in --help -h; do
     run_alone "$option"
     check "$option: status 0" status_is 0
-    check "$option: usage on stdout" starts_with "$OUT" "Usage: vellomar [GAME_DIR]"
+    check "$option: usage on stdout" starts_with "$OUT" "Usage: vellomar [OPTION]... [GAME_DIR]"
     check "$option: names Escape among the keys" contains "$OUT" "Escape"
     check "$option: says where the sounds are looked for" contains "$OUT" "sounds/ in the game folder"
     check "$option: nothing on stderr" [ -z "$ERR" ]
@@ -205,7 +205,7 @@ wrong_command_line() {
     shift
     run_alone "$@"
     check "$name: status 2" status_is 2
-    check "$name: usage on stderr" contains "$ERR" "Usage: vellomar [GAME_DIR]"
+    check "$name: usage on stderr" contains "$ERR" "Usage: vellomar [OPTION]... [GAME_DIR]"
     check "$name: nothing on stdout" [ -z "$OUT" ]
     check "$name: no window" no_editor_window
 }

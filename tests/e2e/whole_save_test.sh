@@ -205,6 +205,42 @@ RUN_AS=$AS_PLAYER PROGRAM="$PLAYER_BIN/vellomar" expect_refusal "unreadable" "Pr
 check "unreadable: the reason is given" stderr_has "$dir" "Permission denied"
 check "unreadable: and where the save is" stderr_has "$dir" "$dir/Profile.dat"
 
+echo "== a save kept apart from the game: --profile"
+game=$(new_game_dir ported-game)
+rm "$game/Profile.dat"  # the port keeps its saves in the player's data folder
+saves="$SCRATCH/home/.local/share/port"
+mkdir -p "$saves"
+make_save "$saves/slot2.dat" 3000
+expected_after_health_edit "$saves/slot2.dat" "$SCRATCH/ported.expected"
+cp "$saves/slot2.dat" "$SCRATCH/ported.before"
+game_before=$(cd "$game" && find . -printf '%p %y %m %s %T@\n' | sort && find . -type f -exec md5sum {} + | sort)
+# Started in the scratch folder, with a relative FILE and the game folder.
+EDITOR_LOG="$SCRATCH/ported" start_editor "$SCRATCH" "$VELLOMAR" --profile home/.local/share/port/slot2.dat "$game"
+press "${EDIT_HEALTH[@]}" ctrl+s
+check "--profile: FILE holds the edit, every other byte kept" same_file "$SCRATCH/ported.expected" "$saves/slot2.dat"
+check "--profile: the backup is FILE.bak beside it" same_file "$SCRATCH/ported.before" "$saves/slot2.dat.bak"
+echo 'the game saved' >>"$saves/slot2.dat"
+press ctrl+s
+check "--profile: the changed file is named in the question" dismiss_message_box "Profile.dat Changed" Escape
+check "--profile: ... by its own name" grep -q "slot2.dat changed on disk" "$SCRATCH/ported.err"
+press "${LEAVE_FROM_HEALTH[@]}"
+wait_for_exit 10
+check "--profile: ends with 0" status_is 0
+check "--profile: the game folder is byte for byte unchanged, with no new files" \
+    [ "$game_before" = "$(cd "$game" && find . -printf '%p %y %m %s %T@\n' | sort && find . -type f -exec md5sum {} + | sort)" ]
+check "--profile: no temporary file beside FILE" no_temporary_files "$saves"
+EDITOR_LOG="$SCRATCH/ported-missing" launch_editor "$SCRATCH" "$VELLOMAR" --profile "$saves/slot9.dat" "$game"
+check "--profile: a FILE that is not there is reported" dismiss_message_box "Profile.dat Not Found"
+wait_for_exit 10
+check "--profile: ... naming it" grep -q "$saves/slot9.dat" "$SCRATCH/ported-missing.err"
+
+echo "== wrong options are usage errors"
+for arguments in "--profile" "--scale" "--scale 0" "--scale 9" "--scale x" "--scale 2x" "--profile ''"; do
+    (cd "$SCRATCH" && eval "exec env SDL_AUDIODRIVER=dummy timeout 10 \"\$VELLOMAR\" $arguments" >/dev/null 2>"$SCRATCH/usage.err")
+    check "vellomar $arguments: status 2" [ $? -eq 2 ]
+    check "vellomar $arguments: the usage on stderr" grep -q "Usage: vellomar" "$SCRATCH/usage.err"
+done
+
 echo "== the window title"
 dir=$(new_game_dir title)
 start_editor "$dir"
