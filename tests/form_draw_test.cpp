@@ -278,7 +278,8 @@ TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
         const Region drawn = grab(BelowUpperPanel);
         EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
                           if (c.caretShown) reference::caret(c.caretX, c.caretY);
-                          const Shade current = c.whiteRow == 0 ? White : Grey, maximum = c.whiteRow == 1 ? White : Grey;
+                          const Shade current = c.whiteRow == 0 ? White : Grey;
+                          const Shade maximum = c.whiteRow == 1 ? White : Grey;
                           largeTexts({{"Current HP:", 119, 98, current},
                                       {c.shown[0], 250, 98, current},
                                       {"Maximum HP:", 90, 74, maximum},

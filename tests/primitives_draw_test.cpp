@@ -122,6 +122,7 @@ TEST_F(Primitives, SlotNumbersFollowTheirLogicOperationTable) {
         {"7 selected", 7, 1, 0, false, {Mode::Or}, "7", true},
         {"250 selected entered plain", 250, 1, 0, false, {Mode::Plain, Mode::Or, Mode::Or}, "250", true},
         {"1500 selected lower line", 1500, 1, 1, false, {Mode::Or, Mode::Plain, Mode::Or, Mode::Or}, "1500", true},
+        {"1500 selected upper line", 1500, 1, 0, false, {Mode::Or, Mode::Or, Mode::Or, Mode::Or}, "1500", true},
         {"1500 unselected lower line", 1500, 0, 1, true, {Mode::Or, Mode::Plain, Mode::Plain, Mode::Plain}, "1500", false},
         {"42 unselected keeps the caller's OR", 42, 0, 0, true, {Mode::Or, Mode::Or}, "42", true},
         {"12345 shows four digits", 12345, 0, 0, false, {Mode::Plain, Mode::Plain, Mode::Plain, Mode::Plain}, "1234", false},

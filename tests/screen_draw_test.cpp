@@ -295,6 +295,35 @@ TEST_F(Screen, SelectionFrameShowsOnlyWithTheFocusOnTheWeapons) {
     EXPECT_EQ(frameEdge(), PanelBlue);
     EXPECT_EQ(pixelAt(4, 426), IconEdge) << "the corner icon is still drawn";
     EXPECT_FALSE(anyPixelDiffers(98, 80, 500, 110, PanelBlue)) << "no description";
+    EXPECT_EQ(pixelAt(28, 397), Background) << "the corner icon's bottom edge is cut clean";
+    EXPECT_EQ(pixelAt(31, 425), Background) << "the corner icon's right edge is cut clean";
+}
+
+// On the selected tile the blank cells cover the frame's black openings
+// where a short numeral leaves its places empty, so they show panel blue.
+TEST_F(Screen, SelectedTileBlanksTheNumeralPlacesAShortNumberLeaves) {
+    struct Case {
+        const char* name;
+        int currentAmmo, maximumAmmo;
+        bool firstCell, secondCell, maximumCell;  // (x, y - 38), (x + 14, y - 38), (x + 14, y - 54)
+    };
+    const Case cases[] = {
+        {"5 of 50", 5, 50, true, true, true},
+        {"42 of 100", 42, 100, true, true, false},
+        {"250 of 999", 250, 999, true, false, false},
+        {"1000 of 9999", 1000, 9999, false, false, false},
+    };
+    // Slot 0's tile at (98, 411); each cell is 16 pixels square, the lowest
+    // two rows of the last one left out, where the frame's border runs.
+    const auto blank = [](int x, int y, int height) { return !anyPixelDiffers(x, y, x + 16, y + height, PanelBlue); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(profileWith({{2, 1, 0, c.currentAmmo, c.maximumAmmo}}, 0));
+        drawWeaponPass();  // selected, focus on the weapons, the dim frame
+        EXPECT_EQ(blank(98, 365, 16), c.firstCell);
+        EXPECT_EQ(blank(112, 365, 16), c.secondCell);
+        EXPECT_EQ(blank(112, 351, 14), c.maximumCell);
+    }
 }
 
 // Item tile anchors: six columns 64 apart from x 96, four rows 32 apart

@@ -106,6 +106,7 @@ TEST(WeaponSlotOperations, FollowTheFormStateMachine) {
         {"level takes 3 whatever it was", {2, 2, 2, 1, 0, 0, 0}, digits("3"), {2, 2, 2, 3, 0, 0, 0}, 0},
         {"Snake level 1 exp clipped below threshold", {2, 3, Snake, 1, 5, 0, 0}, digits("7"), {2, 3, Snake, 1, 29, 0, 0}, 0},
         {"Snake level 3 exp clipped to threshold", {2, 3, Snake, 3, 5, 0, 0}, digits("7"), {2, 3, Snake, 3, 20, 0, 0}, 0},
+        {"Polar Star level 2 exp clipped below threshold", {2, 3, PolarStar, 2, 5, 0, 0}, digits("7"), {2, 3, PolarStar, 2, 19, 0, 0}, 0},
         {"exp takes two digits only", {2, 3, Snake, 1, 12, 0, 0}, digits("4"), {2, 3, Snake, 1, 12, 0, 0}, 0},
         {"exp 0 is replaced by the first digit", {2, 3, Snake, 1, 0, 0, 0}, digits("8"), {2, 3, Snake, 1, 8, 0, 0}, 0},
         {"Spur exp stays 0 at level 1", {2, 3, Spur, 1, 0, 0, 0}, digits("5"), {2, 3, Spur, 1, 0, 0, 0}, 0},

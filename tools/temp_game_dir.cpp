@@ -37,7 +37,8 @@ TempGameDir::~TempGameDir() {
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
     for (fs::recursive_directory_iterator entry(path_, error), end; !error && entry != end; entry.increment(error)) {
         std::error_code ignored;  // what cannot be changed may still be removable
-        if (!entry->is_symlink(ignored)) fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        if (!entry->is_symlink(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(path_, error);
 }
