@@ -1,7 +1,8 @@
 # Shell functions that run the editor in a virtual X server and drive it with
 # real key events. Sourced by the headless demo and the end-to-end tests.
 #
-#   start_virtual_display         Xvfb on a free display; DISPLAY is set
+#   start_virtual_display [SIZE]  Xvfb on a free display, its screen SIZE
+#                                 (1024x768 unless given); DISPLAY is set
 #   wait_until SECONDS COMMAND... runs COMMAND every 0.1 s until it succeeds;
 #                                 fails when SECONDS pass first
 #   launch_editor DIR [PROGRAM [ARG...]]  starts the editor in DIR in the
@@ -48,7 +49,7 @@ start_virtual_display() {
     mkfifo "$fifo"
     # The server ends with the script even when the script is killed outright
     # (a test run out of time): the kernel sends it SIGTERM then.
-    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
