@@ -31,6 +31,16 @@ press Right Left Down Up "${LEAVE_FROM_WEAPONS[@]}"
 wait_for_exit 10
 check "runs with the game's cues and ends with 0" status_is 0
 
+echo "== cues installed beside the program, in ../share/vellomar/sounds"
+mkdir -p "$SCRATCH/installed/games" "$SCRATCH/installed/share/vellomar/sounds"
+cp "$VELLOMAR" "$SCRATCH/installed/games/vellomar"
+cp "$cues_dir/weapon.wav" "$cues_dir/item.wav" "$SCRATCH/installed/share/vellomar/sounds/"
+dir=$(new_game_dir installed-cues)
+start_editor "$dir" "$SCRATCH/installed/games/vellomar"
+press Right Left "${LEAVE_FROM_WEAPONS[@]}"
+wait_for_exit 10
+check "runs with the installed cues and ends with 0" status_is 0
+
 echo "== a cue that is not a WAV file"
 dir=$(new_game_dir bad-cue)
 mkdir "$dir/sounds"
