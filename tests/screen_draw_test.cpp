@@ -272,6 +272,10 @@ TEST_F(Screen, ExperienceBarShowsTheFillOrMax) {
         } else {
             EXPECT_EQ(pixelAt(c.fillEnd - 1, 389), ExpFill);
             EXPECT_NE(pixelAt(c.fillEnd, 389), ExpFill) << "the fill ends at x 78 f";
+            EXPECT_EQ(pixelAt(0, 385), ExpFill) << "the fill runs from y 385";
+            EXPECT_EQ(pixelAt(0, 392), ExpFill) << "the fill runs up to y 393";
+            EXPECT_NE(pixelAt(0, 384), ExpFill);
+            EXPECT_NE(pixelAt(0, 393), ExpFill);
         }
     }
 }
@@ -495,6 +499,10 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
         EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
         if (c.fillEnd > 0) {
             EXPECT_TRUE(near(pixelAt(c.fillEnd - 1, 437), HeartRed));
+            EXPECT_TRUE(near(pixelAt(0, 433), HeartRed)) << "the fill runs from y 433";
+            EXPECT_TRUE(near(pixelAt(0, 440), HeartRed)) << "the fill runs up to y 441";
+            EXPECT_FALSE(near(pixelAt(0, 432), HeartRed));
+            EXPECT_FALSE(near(pixelAt(0, 441), HeartRed));
         }
         EXPECT_FALSE(near(pixelAt(c.fillEnd, 437), HeartRed)) << "the fill ends at x 78 f";
         if (c.fillEnd < 78) {
