@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "app/frame_cache.h"
 #include "app/ui_state.h"
 #include "app/version.h"
 #include "app/window.h"
@@ -8,6 +9,7 @@
 #include "editors/quit_prompt.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
+#include "render/offscreen_frame.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 
@@ -31,16 +33,15 @@ void drawAboutAndExit() {
     drawText(LargeFont, "EXIT", 10, 30);
 }
 
-}  // namespace
-
-void drawFrame() {
-    glutReshapeWindow(WindowWidth, WindowHeight);  // the window always snaps back
+// The two panels, first in every frame; they change only with the banners.
+void drawPanels() {
     glClear(GL_COLOR_BUFFER_BIT);
-    if (uiState.profileLoaded == 0) return;
-
     drawUpperPanel(76, 464);
     drawLowerPanel(76, 132);
+}
 
+// Everything after the panels, in its fixed order, from the records.
+void drawOverPanels() {
     const WeaponSlot& weapon = weaponSlots[uiState.selectedWeaponSlot];
     const ItemSlot& item = itemSlots[uiState.selectedItemSlot];
     if (!(weapon.editStep == StepChooser || item.isChoosing())) {
@@ -53,7 +54,42 @@ void drawFrame() {
     if (item.isChoosing()) item.drawChooser();
     drawAboutAndExit();
     if (quitPrompt.isOpen()) quitPrompt.draw();
+}
+
+// Draws picture `picture`: a copy of the panels, drawn once per window, and
+// the rest over them, as if the panels had just been drawn (what follows
+// them sets its own colours and logic operation).
+void drawPicture(int picture) {
+    const int panels = uiState.chooserOpen ? PanelsWithoutBannersPicture : PanelsPicture;
+    if (!pictureIsCurrent(panels)) {
+        beginPicture(panels);
+        drawPanels();
+        endPicture();
+        notePictureDrawn(panels);
+    }
+    copyPicture(panels, picture);
+    beginPicture(picture);
+    drawOverPanels();
+    endPicture();
+    notePictureDrawn(picture);
+}
+
+int currentBlinkPicture() { return (uiState.fastBlink ? 2 : 0) + (uiState.slowBlink ? 1 : 0); }
+
+}  // namespace
+
+void drawFrame() {
+    glutReshapeWindow(WindowWidth, WindowHeight);  // the window always snaps back
+    if (uiState.profileLoaded == 0) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // Between keys only the blink flags change, and each combination of them
+    // is drawn once; every later tick copies that picture to the window.
+    const int picture = currentBlinkPicture();
+    if (!pictureIsCurrent(picture)) drawPicture(picture);
     serveSaveRequest();
+    presentPicture(picture, 1, 0, 0, WindowWidth, WindowHeight);
     glutSwapBuffers();
 }
 
@@ -61,4 +97,5 @@ void serveSaveRequest() {
     if (!uiState.saveRequested) return;
     uiState.saveRequested = 0;  // before saving: a box the save shows must not see it waiting
     saveProfile();
+    markFrameStale();  // whatever the save did is drawn afresh
 }

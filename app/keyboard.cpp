@@ -1,5 +1,6 @@
 #include "app/keyboard.h"
 
+#include "app/frame_cache.h"
 #include "app/key_modifiers.h"
 #include "app/ui_state.h"
 #include "app/window.h"
@@ -173,6 +174,7 @@ void downKey() {
 }  // namespace
 
 void routeKey(unsigned char rawKey, int modifiers) {
+    markFrameStale();  // any key may change what is drawn
     const int key = lowerCase(rawKey);
 
     if (key == KeyEnter && modifiers != GLUT_ACTIVE_ALT && modifiers != GLUT_ACTIVE_CTRL) enterKey();
@@ -191,6 +193,7 @@ void routeKey(unsigned char rawKey, int modifiers) {
 }
 
 void routeSpecialKey(int key) {
+    markFrameStale();
     // Shift, Ctrl and Alt themselves arrive here too; only arrows count.
     if (!isArrow(key)) return;
     uiState.altText = 0;

@@ -6,19 +6,16 @@
 #include "app/window.h"
 #include "audio/sound_cue.h"
 #include "profile/profile_image.h"
+#include "render/gl_state.h"
 
 #include <GL/freeglut.h>
-#include <malloc.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    // The software renderer frees several megabytes of scene memory after
-    // every frame; handing it back to the kernel each time and faulting it in
-    // again doubled the editor's idle CPU.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    keepRendererMemory();
 
     // A file-size limit must fail a save with an error, not kill the editor
     // with the player's edits in it.

@@ -1,5 +1,7 @@
 #include "app/message_box.h"
 
+#include "app/frame_cache.h"
+
 #include <SDL.h>
 
 #include <climits>
@@ -92,6 +94,7 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
 }
 
 bool showMessageBox(const char* caption, const char* text) {
+    markFrameStale();  // what the box reports may be drawn too
     const char* boxText = logAndShorten(caption, text);
     // Needs no SDL initialisation; fails at once when there is no display.
     if (!boxesStopped && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
@@ -100,6 +103,7 @@ bool showMessageBox(const char* caption, const char* text) {
 }
 
 BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel) {
+    markFrameStale();
     const char* boxText = logAndShorten(caption, text);
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerConfirm, confirmLabel},

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/frame_cache.h"
 #include "app/message_box.h"
 #include "app/ui_state.h"
 #include "editors/health_editor.h"
@@ -29,6 +30,7 @@ void loadEverything() {
     for (int i = 0; i < WeaponSlotCount; ++i) weaponSlots[i].load(i);
     for (int i = 0; i < ItemSlotCount; ++i) itemSlots[i].load(i);
     healthEditor.loadFromProfile();
+    markFrameStale();
 }
 
 bool passesStartupChecks() {

@@ -2,9 +2,12 @@
 
 #include "app/ending.h"
 #include "app/frame.h"
+#include "app/frame_cache.h"
 #include "app/keyboard.h"
 #include "app/ui_state.h"
 #include "profile/profile_image.h"
+#include "render/gl_state.h"
+#include "render/primitives.h"
 
 #include <GL/freeglut.h>
 
@@ -19,8 +22,13 @@ constexpr int SlowBlinkMs = 500;
 int ordinaryWindow = 0;
 bool titleSaysUnsaved = false;  // of the window shown now; a new one starts as "Vellomar"
 
-// Each window has its own GL context, so every new one needs the colour.
-void setClearColour() { glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f); }
+// Each window has its own GL context: every new one needs the clear colour,
+// and has none of the textures and offscreen pictures drawn in the old one.
+void startNewContext() {
+    glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f);
+    forgetGlObjects();
+    markPicturesLost();
+}
 
 }  // namespace
 
@@ -29,16 +37,10 @@ void createMainWindow() {
     glutInitWindowSize(WindowWidth, WindowHeight);
     ordinaryWindow = glutCreateWindow(WindowTitle);
     titleSaysUnsaved = false;
-    setClearColour();
+    startNewContext();
 }
 
-void applyViewport(int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, width, 0.0, height);
-    glMatrixMode(GL_MODELVIEW);
-}
+void applyViewport(int width, int height) { useDrawingArea(width, height); }
 
 void fastBlinkTimer(int /*value*/) {
     uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
@@ -71,7 +73,7 @@ void toggleFullScreen() {
         uiState.fullScreen = 1;
         glutDestroyWindow(ordinaryWindow);
         ordinaryWindow = 0;
-        setClearColour();
+        startNewContext();
         registerCallbacks();
     } else {
         uiState.fullScreen = 0;
@@ -79,7 +81,7 @@ void toggleFullScreen() {
         glutInitWindowSize(WindowWidth, WindowHeight);
         ordinaryWindow = glutCreateWindow(WindowTitle);
         titleSaysUnsaved = false;
-        setClearColour();
+        startNewContext();
         registerCallbacks();
     }
     updateWindowTitle();

@@ -5,10 +5,15 @@
 //   frame_benchmark [--benchmark_... flags]
 //   frame_benchmark --write-busy-game-dir DIR   writes the busy save and the
 //                                               script file into DIR, and exits
+//   frame_benchmark --busy-frames N             draws N busy frames, each as
+//                                               after a key, and exits (for
+//                                               counting instructions under
+//                                               callgrind)
 //
 // Needs an X display (Xvfb is fine). All times are wall-clock: glFinish waits
 // for Mesa's rasteriser threads, whose work a per-thread CPU clock would miss.
 #include "app/frame.h"
+#include "app/frame_cache.h"
 #include "app/startup.h"
 #include "app/ui_state.h"
 #include "app/window.h"
@@ -19,6 +24,7 @@
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
+#include "render/gl_state.h"
 #include "render/panels.h"
 
 #include <GL/freeglut.h>
@@ -88,7 +94,7 @@ bool openWindow() {
     createMainWindow();
     glutReshapeFunc(applyViewport);
     glutDisplayFunc(noteShown);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // slow under callgrind
     while (!windowShown && std::chrono::steady_clock::now() < giveUp) {
         glutMainLoopEvent();
         usleep(5000);
@@ -108,13 +114,21 @@ void BM_BareFrame(benchmark::State& state) {
     tally.report(state);
 }
 
+constexpr int WarmUpFrames = 10;
+
+// The frame after a key: every key makes the cached pictures stale, so the
+// whole screen is drawn offscreen, then copied to the window.
+// Not inlined: callgrind counts the instructions spent inside it.
+[[gnu::noinline]] void busyFrameFinished() {
+    markFrameStale();
+    drawFrame();
+    finish();
+}
+
 void BM_BusyFrame(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
-    for (auto _ : state) {
-        drawFrame();
-        finish();
-    }
+    for (auto _ : state) busyFrameFinished();
     tally.report(state);
 }
 
@@ -123,17 +137,28 @@ void BM_BusyFrame(benchmark::State& state) {
 void BM_BusyFrameWithDescription(benchmark::State& state) {
     busy_screen::show(true);
     AllocationTally tally;
+    for (auto _ : state) busyFrameFinished();
+    tally.report(state);
+    busy_screen::show();
+}
+
+// A timer tick with nothing changed: the busy screen's cached picture copied
+// to the window.
+void BM_CachedFrame(benchmark::State& state) {
+    busy_screen::show();
+    busyFrameFinished();
+    AllocationTally tally;
     for (auto _ : state) {
         drawFrame();
         finish();
     }
     tally.report(state);
-    busy_screen::show();
 }
 
 // The screen the editor opens on with the demo save (three weapons, six
 // items, the first weapon's description), its highlight flashing as the
-// 33 ms timer flips it.
+// 33 ms timer flips it: after the first two ticks, both pictures come from
+// the cache.
 void BM_StartupScreenFrame(benchmark::State& state) {
     {
         TempGameDir demo;
@@ -169,8 +194,7 @@ void BM_BusyFrameWithEventLoop(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
     for (auto _ : state) {
-        drawFrame();
-        finish();
+        busyFrameFinished();
         glutMainLoopEvent();
     }
     tally.report(state);
@@ -290,6 +314,7 @@ void BM_SaveProfileFirstOfRun(benchmark::State& state) {
 FRAME_BENCHMARK(BM_BareFrame);
 FRAME_BENCHMARK(BM_BusyFrame);
 FRAME_BENCHMARK(BM_BusyFrameWithDescription);
+FRAME_BENCHMARK(BM_CachedFrame);
 FRAME_BENCHMARK(BM_StartupScreenFrame);
 FRAME_BENCHMARK(BM_BareFrameWithEventLoop);
 FRAME_BENCHMARK(BM_BusyFrameWithEventLoop);
@@ -354,10 +379,13 @@ extern "C" void glutSwapBuffers(void) {
 }
 
 int main(int argc, char** argv) {
+    keepRendererMemory();  // as the editor's main does
     if (argc == 3 && std::strcmp(argv[1], "--write-busy-game-dir") == 0) {
         busy_screen::writeGameDirectory(argv[2]);
         return 0;
     }
+    const int busyFrames = argc == 3 && std::strcmp(argv[1], "--busy-frames") == 0 ? std::atoi(argv[2]) : 0;
+    if (busyFrames > 0) argc = 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
@@ -378,6 +406,18 @@ int main(int argc, char** argv) {
     if (!openWindow()) {
         std::fprintf(stderr, "frame_benchmark: the window was never shown\n");
         return 1;
+    }
+
+    if (busyFrames > 0) {
+        busy_screen::show();
+        // Uncounted: the first frames compile the rasteriser's shaders.
+        for (int frame = 0; frame < WarmUpFrames; ++frame) {
+            markFrameStale();
+            drawFrame();
+            glFinish();
+        }
+        for (int frame = 0; frame < busyFrames; ++frame) busyFrameFinished();
+        return 0;
     }
 
     SummaryReporter reporter;

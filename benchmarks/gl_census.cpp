@@ -4,8 +4,9 @@
 // glXSwapBuffers closes the frame. Every distinct frame is printed once, with
 // how many frames looked exactly like it, to GL_CENSUS_FILE (or standard
 // error) at exit, and every 32 frames as well, since a killed program never
-// exits. Used to check that reference_loop draws what the editor
-// draws; calls not listed here are not seen.
+// exits. Used to see how the editor draws a frame: pictures and letters
+// from textures, uploads only when a window is new, one copy per frame;
+// calls not listed here are not seen.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -36,6 +37,10 @@ std::string name(GLenum value) {
         case GL_LINES: return "GL_LINES";
         case GL_BLEND: return "GL_BLEND";
         case GL_TEXTURE_2D: return "GL_TEXTURE_2D";
+        case GL_ALPHA_TEST: return "GL_ALPHA_TEST";
+        case GL_FRAMEBUFFER: return "GL_FRAMEBUFFER";
+        case GL_READ_FRAMEBUFFER: return "GL_READ_FRAMEBUFFER";
+        case GL_DRAW_FRAMEBUFFER: return "GL_DRAW_FRAMEBUFFER";
         default: {
             char text[16];
             std::snprintf(text, sizeof text, "0x%04x", value);
@@ -101,6 +106,24 @@ PASS_THROUGH(void, glLineWidth, (GLfloat w), (w), "glLineWidth")
 PASS_THROUGH(void, glPixelStorei, (GLenum p, GLint v), (p, v), "glPixelStorei")
 PASS_THROUGH(void, glPushClientAttrib, (GLbitfield m), (m), "glPushClientAttrib")
 PASS_THROUGH(void, glPopClientAttrib, (void), (), "glPopClientAttrib")
+PASS_THROUGH(void, glTexCoord2f, (GLfloat s, GLfloat t), (s, t), "glTexCoord2f")
+PASS_THROUGH(void, glTexImage2D,
+             (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum f, GLenum t,
+              const void* p),
+             (target, level, internal, w, h, border, f, t, p), "glTexImage2D")
+PASS_THROUGH(void, glTexSubImage2D,
+             (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, const void* p),
+             (target, level, x, y, w, h, f, t, p), "glTexSubImage2D")
+PASS_THROUGH(void, glBindTexture, (GLenum target, GLuint texture), (target, texture), "glBindTexture")
+PASS_THROUGH(void, glTexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value), "glTexEnvi")
+PASS_THROUGH(void, glBindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer),
+             "glBindFramebuffer " + name(target))
+PASS_THROUGH(void, glBlitFramebuffer,
+             (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLbitfield mask,
+              GLenum filter),
+             (sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter), "glBlitFramebuffer")
+PASS_THROUGH(void, glReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p),
+             (x, y, w, h, f, t, p), "glReadPixels")
 PASS_THROUGH(void, glFinish, (void), (), "glFinish")
 PASS_THROUGH(void, glFlush, (void), (), "glFlush")
 PASS_THROUGH(void, glutReshapeWindow, (int w, int h), (w, h), "glutReshapeWindow")

@@ -1,14 +1,18 @@
 // The yardstick for the editor's frame: a GLUT program with no records, no
 // files, no sound and no logic, that draws what the editor draws on its
 // busiest ordinary screen (five weapons with four-digit ammunition, all 24
-// item slots, the first weapon's stats form open) with the same calls: the
-// same picture sizes through glDrawPixels at zoom 2, the same logic-operation
-// switches, quads, lines and bitmap text of the same strings and fonts, from
-// static dummy pixels. Whatever the editor spends beyond this is its own.
+// item slots, the first weapon's stats form open) with the GL calls of the
+// editor's original design: every picture through glDrawPixels at zoom 2,
+// every letter through glutBitmapCharacter, every frame drawn whole, with
+// the same logic-operation switches, quads, lines and strings, from static
+// dummy pixels. What the editor spends against it is what its own design
+// costs or saves.
 //
-//   reference_loop              redraws at 30 Hz (a 33 ms GLUT timer) until killed
-//   reference_loop --frames N   draws N bare and N busy frames back to back,
-//                               each ended by glFinish, and prints the means
+//   reference_loop                   redraws at 30 Hz (a 33 ms GLUT timer) until killed
+//   reference_loop --frames N        draws N bare and N busy frames back to back,
+//                                    each ended by glFinish, and prints the means
+//   reference_loop --busy-frames N   draws N busy frames and ends (for counting
+//                                    instructions under callgrind)
 #include "benchmarks/alloc_counter.h"
 
 #include <GL/freeglut.h>
@@ -252,6 +256,14 @@ void busyFrame() {
     glutSwapBuffers();
 }
 
+// A busy frame and the wait for the rasteriser to finish it: what callgrind
+// counts of the yardstick, as of the editor's frame of the same name.
+// Not inlined: callgrind counts the instructions spent inside it.
+[[gnu::noinline]] void busyFrameFinished() {
+    busyFrame();
+    glFinish();
+}
+
 void bareFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
@@ -286,6 +298,25 @@ double meanFrame(Frame frame, int frames) {
         glFinish();
     }
     return millisecondsSince(start) / frames;
+}
+
+// The frames callgrind counts: as many busy frames as asked, once the window
+// is shown.
+int drawBusyFrames(int frames) {
+    glutDisplayFunc(noteShown);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown && std::chrono::steady_clock::now() < giveUp) {
+        glutMainLoopEvent();
+        usleep(5000);
+    }
+    reshape(Width, Height);
+    // Uncounted: the first frames compile the rasteriser's shaders.
+    for (int i = 0; i < 10; ++i) {
+        busyFrame();
+        glFinish();
+    }
+    for (int i = 0; i < frames; ++i) busyFrameFinished();
+    return 0;
 }
 
 double median(std::vector<double> values) {
@@ -334,12 +365,14 @@ int timeFrames(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 0;
+    int frames = 0, busyFrames = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--busy-frames") == 0 && i + 1 < argc) {
+            busyFrames = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N | --busy-frames N]\n", argv[0]);
             return 2;
         }
     }
@@ -359,6 +392,7 @@ int main(int argc, char** argv) {
     glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f);
     glutReshapeFunc(reshape);
     if (frames > 0) return timeFrames(frames);
+    if (busyFrames > 0) return drawBusyFrames(busyFrames);
 
     glutDisplayFunc(busyFrame);
     glutTimerFunc(TickMs, tick, 0);

@@ -14,6 +14,7 @@ HealthEditor healthEditor;
 namespace {
 
 constexpr int32_t HealthLimit = 32768;
+constexpr Colour HeartRed{234, 25, 62};
 constexpr int MaximumDigits = 5;
 
 }  // namespace
@@ -88,8 +89,7 @@ void HealthEditor::drawBar(uint8_t highlight) const {
 
     drawImage(0, 453, heartIcon);
     drawImage(0, 437, healthBarBack);
-    glColor3f(0.9176471f, 0.0980392f, 0.2431373f);
-    fillRectangle(0.0f, 433.0f, 78.0f * fill, 441.0f);  // 78: twice the bar's width less 2
+    drawBarFill(433, fill, HeartRed);
     disableLogicOp();
 
     const int32_t x = current < 10 ? 30 : current < 100 ? 14 : 0;

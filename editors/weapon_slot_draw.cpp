@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int DescriptionCapacity = 500;
+constexpr Colour FrameOrange{255, 181, 0};
 
 // x offset that right-aligns a numeral of up to four digits to x + 62.
 int32_t numeralOffset(int32_t value) {
@@ -86,17 +87,9 @@ void WeaponSlot::drawTile(int slotIndex) const {
         // The selected slot's icon in the corner, its edges cut clean by two
         // lines of the background colour.
         drawIcon(0, 411);
-        glColor3f(0.0f, 0.0f, 0.0627451f);
-        glLineWidth(2.0f);
-        glBegin(GL_LINES);
-        glVertex2i(0, 397);
-        glVertex2i(32, 397);
-        glEnd();
-        glLineWidth(3.0f);
-        glBegin(GL_LINES);
-        glVertex2i(31, 397);
-        glVertex2i(31, 428);
-        glEnd();
+        setColour(BackgroundColour);
+        drawLine(0, 397, 32, 397, 2.0f);
+        drawLine(31, 397, 31, 428, 3.0f);
     }
 
     if (type == 0) return;
@@ -147,8 +140,7 @@ void WeaponSlot::drawExpBar() const {
         drawImage(0, 389, expBarMax);
         return;
     }
-    glColor3f(1.0f, 0.70980394f, 0.0f);
-    fillRectangle(0.0f, 385.0f, 78.0f * fill, 393.0f);  // 78: twice the bar's width less 2
+    drawBarFill(385, fill, FrameOrange);
 }
 
 void WeaponSlot::drawEditForm() const {

@@ -3,8 +3,6 @@
 #include "app/ui_state.h"
 #include "render/image_catalogue.h"
 
-#include <GL/gl.h>
-
 namespace {
 
 // The two panels differ only in how many full side pieces they stack, how
@@ -65,7 +63,7 @@ void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
 
     // The fill starts just inside the orange line and covers only the
     // pieces' panel-blue pixels, so the frame stays whole.
-    glColor3fv(panelFillColour);
+    setColour(panelFillColour);
     fillRectangle(static_cast<float>(x + 10), static_cast<float>(y - shape.fillDepth), static_cast<float>(x + 480),
                   static_cast<float>(y - 10));
 }

@@ -2,10 +2,12 @@
 // weapon row and the item grid, the lower one the descriptions and forms.
 #pragma once
 
+#include "render/primitives.h"
+
 #include <cstdint>
 
-// Colour of the panels' inside, as GL floats.
-constexpr float panelFillColour[3] = {25.0f / 255.0f, 33.0f / 255.0f, 66.0f / 255.0f};
+// Colour of the panels' inside: panel blue.
+constexpr Colour panelFillColour{25, 33, 66};
 
 // (x, y) is the panel's top-left corner. The upper panel shows the ARMS and
 // ITEM banners unless a chooser covers them.

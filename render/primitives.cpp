@@ -1,18 +1,20 @@
 #include "render/primitives.h"
 
 #include "app/ui_state.h"
+#include "render/gl_state.h"
+#include "render/glyph_atlas.h"
 #include "render/image_catalogue.h"
+#include "render/offscreen_frame.h"
+#include "render/picture_atlas.h"
 
 #include <GL/glut.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int LineHeight = 16;
 constexpr int DigitSpacing = 16;
 constexpr int CaretWidth = 10;
 constexpr int CaretHeight = 18;
@@ -47,6 +49,10 @@ DigitState slotDigitState(int position, int32_t value, uint8_t selected, uint8_t
 }  // namespace
 
 void drawImage(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
+    if (!insideDrawingArea(x, y + height) || width <= 0 || height <= 0) return;
+    if (drawFromPictureAtlas(x, y, width, height, pixels)) return;
+    // Bytes that are no picture of the catalogue go to GL as they are.
+    useDrawingMode(DrawingMode::Plain);
     glRasterPos2f(static_cast<float>(x), static_cast<float>(y + height));
     glPixelZoom(2.0f, -2.0f);
     glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
@@ -57,10 +63,13 @@ void drawImage(int32_t x, int32_t y, const PixelImage& image) {
 }
 
 void drawText(void* font, const char* text, int32_t x, int32_t y) {
+    if (writeFromGlyphAtlas(font, text, x, y)) return;
+    // Other fonts are written by GLUT itself.
+    useDrawingMode(DrawingMode::Plain);
     glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
     for (const char* c = text; *c; ++c) {
         if (*c == '\r' || *c == '\n') {
-            y -= LineHeight;
+            y -= TextLineHeight;
             glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
         }
         glutBitmapCharacter(font, static_cast<signed char>(*c));
@@ -106,6 +115,8 @@ void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted) 
     }
 }
 
+void setColour(Colour colour) { glColor3ub(colour.red, colour.green, colour.blue); }
+
 void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
 
 void setGrey() { glColor3f(0.5f, 0.5f, 0.5f); }
@@ -118,6 +129,7 @@ void enableLogicOp(GLenum mode) {
 void disableLogicOp() { glDisable(GL_COLOR_LOGIC_OP); }
 
 void fillRectangle(float left, float bottom, float right, float top) {
+    useDrawingMode(DrawingMode::Plain);
     glBegin(GL_QUADS);
     glVertex2f(left, top);
     glVertex2f(right, top);
@@ -126,8 +138,28 @@ void fillRectangle(float left, float bottom, float right, float top) {
     glEnd();
 }
 
+void drawBarFill(int32_t bottom, float share, Colour colour) {
+    setColour(colour);
+    fillRectangle(0.0f, static_cast<float>(bottom), 78.0f * share, static_cast<float>(bottom + 8));
+}
+
+void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float width) {
+    useDrawingMode(DrawingMode::Plain);
+    glLineWidth(width);
+    glBegin(GL_LINES);
+    glVertex2i(x0, y0);
+    glVertex2i(x1, y1);
+    glEnd();
+}
+
+void forgetGlObjects() {
+    forgetPictureAtlas();
+    forgetGlyphAtlas();
+    forgetPictures();
+    forgetDrawingMode();
+}
+
 int32_t parseDecimal(const char* text) {
-    errno = 0;
     const long value = std::strtol(text, nullptr, 10);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;

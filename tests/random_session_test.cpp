@@ -3,6 +3,7 @@
 // now and then. After every key the records stay in range, and only the 63
 // editable bytes of the save can ever differ from the file that was loaded.
 #include "app/frame.h"
+#include "app/frame_cache.h"
 #include "app/keyboard.h"
 #include "app/ui_state.h"
 #include "editors/health_editor.h"
@@ -233,6 +234,69 @@ TEST(RandomSessions, NeverCorruptTheSaveNorLeaveTheirRanges) {
         }
     }
     std::printf("random sessions: %d profiles, %ld keys, %ld frames, %ld saves\n", seeds, keys, frames, saves);
+}
+
+// Blink combination p: fast in bit 1, slow in bit 0.
+void drawPicture(int picture) {
+    uiState.fastBlink = static_cast<uint8_t>(picture >> 1);
+    uiState.slowBlink = static_cast<uint8_t>(picture & 1);
+    drawFrame();
+}
+
+Region shownFrame() { return capture(0, 0, 640, 480); }
+
+// After every key, the frame shown from the cache is the frame drawn afresh
+// (every cached picture dropped first, the panels' too), in every blink
+// combination; and now and then a new window, with textures and offscreen
+// pictures of its own, draws the same frame from the same records.
+// VELLOMAR_CACHE_SEEDS and VELLOMAR_CACHE_KEYS make a longer or shorter run.
+TEST(RandomSessions, CachedFramesAreTheFramesDrawnAfresh) {
+    openTestWindow();
+    const int seeds = setting("VELLOMAR_CACHE_SEEDS", 3);
+    const int keysPerSeed = setting("VELLOMAR_CACHE_KEYS", 1000);
+    constexpr int FreshWindowEvery = 97;
+    long keys = 0, windows = 0;
+
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(1000 + seed));
+        TempGameDir dir;
+        startEditorOn(randomProfile(random));
+        int picture = 0;  // the one the cache holds for the records as they are
+        drawPicture(picture);
+
+        for (int step = 0; step < keysPerSeed; ++step) {
+            Key key = randomKey(random);
+            if (endsOrSwitchesMode(key)) key = {true, GLUT_KEY_LEFT, 0};
+            press(key);
+            ++keys;
+            const auto where = [&] {
+                return testing::Message() << "seed " << seed << ", key " << step << " (" << key.special << ", "
+                                          << key.code << ", modifiers " << key.modifiers << "), picture " << picture;
+            };
+
+            drawPicture(picture);  // what the cache gives after the key
+            const Region afterKey = shownFrame();
+            markPicturesLost();  // drawn from nothing, the panels too
+            drawPicture(picture);
+            const Region fresh = shownFrame();
+            ASSERT_TRUE(samePixels(afterKey, fresh)) << where() << ": the key left a stale picture";
+
+            if (step % FreshWindowEvery == FreshWindowEvery - 1) {
+                reopenTestWindow();
+                ++windows;
+                fillScreen(White);  // nothing of the old window's buffers can pass for the frame
+                drawPicture(picture);
+                ASSERT_TRUE(samePixels(shownFrame(), fresh)) << where() << ": a new window draws another frame";
+            }
+
+            const int other = (picture + std::uniform_int_distribution<int>(1, 3)(random)) % 4;
+            drawPicture(other);
+            drawPicture(picture);
+            ASSERT_TRUE(samePixels(shownFrame(), fresh)) << where() << ": the cached picture is not the frame";
+            picture = other;
+        }
+    }
+    std::printf("cached frames: %d profiles, %ld keys, each compared, %ld new windows\n", seeds, keys, windows);
 }
 
 }  // namespace

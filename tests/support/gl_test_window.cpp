@@ -1,6 +1,7 @@
 #include "tests/support/gl_test_window.h"
 
 #include "app/window.h"
+#include "render/gl_state.h"
 
 #include <GL/freeglut.h>
 
@@ -10,6 +11,17 @@ std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
     return out << "(" << colour.red << ", " << colour.green << ", " << colour.blue << ")";
 }
 
+namespace {
+
+void showTestWindow() {
+    createMainWindow();
+    applyViewport(WindowWidth, WindowHeight);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+}  // namespace
+
 void openTestWindow() {
     static bool open = false;
     if (open) return;
@@ -17,14 +29,19 @@ void openTestWindow() {
     char name[] = "drawing_tests";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
-    createMainWindow();
-    applyViewport(WindowWidth, WindowHeight);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    showTestWindow();
     open = true;
 }
 
+void reopenTestWindow() {
+    glutDestroyWindow(glutGetWindow());
+    showTestWindow();
+}
+
+void usePlainGl() { restorePlainGl(); }
+
 void clearScreen() {
+    usePlainGl();
     glDisable(GL_COLOR_LOGIC_OP);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -51,6 +68,7 @@ Region capture(int x, int y, int width, int height) {
 }
 
 void fillScreen(Rgb colour) {
+    usePlainGl();
     glDisable(GL_COLOR_LOGIC_OP);
     glColor3ub(static_cast<GLubyte>(colour.red), static_cast<GLubyte>(colour.green), static_cast<GLubyte>(colour.blue));
     glBegin(GL_QUADS);

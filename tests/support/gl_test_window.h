@@ -25,8 +25,19 @@ constexpr Rgb Black{0, 0, 0};
 // Opens the window once per test program (the editor's own window code).
 void openTestWindow();
 
+// Closes the window and opens a new one with the editor's window code, as
+// Alt+Enter does: a new GL context, without the textures and offscreen
+// pictures of the old one.
+void reopenTestWindow();
+
 // Clears to the editor's background with no logic operation enabled.
 void clearScreen();
+
+// Puts plain GL back: the editor's primitives leave texturing on between
+// pictures and letters. Call it before drawing with GL calls of one's own
+// (glBitmap, glDrawPixels, glRect) after any primitive; clearScreen and
+// fillScreen call it.
+void usePlainGl();
 
 // The pixel of the frame being drawn (the back buffer).
 Rgb pixelAt(int x, int y);

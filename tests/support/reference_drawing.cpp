@@ -5,6 +5,7 @@
 namespace reference {
 
 void text(void* font, const std::string& words, int x, int y, Shade shade) {
+    usePlainGl();
     const float level = shade == White ? 1.0f : 0.5f;
     glColor3f(level, level, level);
     glRasterPos2i(x, y);
@@ -24,6 +25,7 @@ void largeTexts(const std::vector<Text>& texts) {
 void smallText(const char* words, int x, int y) { text(GLUT_BITMAP_TIMES_ROMAN_10, words, x, y, White); }
 
 void caret(int x, int y) {
+    usePlainGl();
     glColor3f(1, 1, 1);
     glRecti(x, y, x + 10, y + 18);
 }

@@ -1,0 +1,71 @@
+#include "render/gl_state.h"
+
+#include <GL/glu.h>
+#include <malloc.h>
+
+namespace {
+
+int32_t areaWidth = 640;
+int32_t areaHeight = 480;
+DrawingMode currentMode = DrawingMode::Unknown;
+
+}  // namespace
+
+void useDrawingArea(int32_t width, int32_t height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, width, 0.0, height);
+    glMatrixMode(GL_MODELVIEW);
+    areaWidth = width;
+    areaHeight = height;
+}
+
+// GL's clip volume includes its edges: a corner at x 640 is still inside.
+bool insideDrawingArea(int32_t x, int32_t y) { return x >= 0 && x <= areaWidth && y >= 0 && y <= areaHeight; }
+
+int32_t drawingAreaWidth() { return areaWidth; }
+
+int32_t drawingAreaHeight() { return areaHeight; }
+
+void useDrawingMode(DrawingMode mode, GLuint texture) {
+    if (mode == currentMode) return;
+    currentMode = mode;
+    switch (mode) {
+        case DrawingMode::Pictures:
+            // The texel's colour as it is, like the pixels glDrawPixels wrote.
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            glDisable(GL_ALPHA_TEST);
+            break;
+        case DrawingMode::Letters:
+            // An alpha texture under GL_MODULATE keeps the current colour
+            // exactly and takes only the coverage from the glyph; uncovered
+            // pixels are dropped, as a bitmap's zero bits are.
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+            glAlphaFunc(GL_GREATER, 0.5f);
+            glEnable(GL_ALPHA_TEST);
+            break;
+        case DrawingMode::Plain:
+        case DrawingMode::Unknown:
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_ALPHA_TEST);
+            break;
+    }
+}
+
+void keepRendererMemory() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
+
+void forgetDrawingMode() { currentMode = DrawingMode::Unknown; }
+
+void restorePlainGl() {
+    forgetDrawingMode();
+    useDrawingMode(DrawingMode::Plain);
+}

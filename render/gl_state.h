@@ -1,0 +1,38 @@
+// The GL state every primitive shares: the area it draws in, and what the
+// pipeline is set up to draw next.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+// Sets the viewport and a pixel projection (origin bottom-left, y up) for a
+// width x height area: the window, or an offscreen frame. A picture or line
+// of text whose corner falls outside the area draws nothing at all, as GL
+// does for a raster position outside it.
+void useDrawingArea(int32_t width, int32_t height);
+bool insideDrawingArea(int32_t x, int32_t y);
+int32_t drawingAreaWidth();
+int32_t drawingAreaHeight();
+
+// Pictures come from the picture atlas, letters from the glyph atlas, fills
+// and lines are plain. Changing this costs the software renderer a new
+// shader, so each primitive asks for what it needs and the state changes
+// only when the previous primitive left another.
+enum class DrawingMode { Unknown, Plain, Pictures, Letters };
+void useDrawingMode(DrawingMode mode, GLuint texture = 0);
+
+// The pipeline state is no longer known: a new GL context, a texture made
+// again, or GL calls from outside the primitives. The next primitive sets
+// it whole.
+void forgetDrawingMode();
+
+// The software renderer frees several megabytes of scene memory after every
+// frame it draws; glibc is asked to keep it rather than hand it back to the
+// kernel and fault it in again, which doubled the editor's CPU per frame.
+// Called first thing in main.
+void keepRendererMemory();
+
+// Plain GL as the primitives found it: no texturing, no alpha test. For
+// drawing with GL calls of one's own after the primitives.
+void restorePlainGl();
