@@ -69,6 +69,7 @@ TEST(KeyRouting, MovesFocusSelectionsAndCues) {
         {"Left from weapon 0 with 3 filled selects the first empty", [] { weapons(3, 0); }, {Left},
          EXPECT_STATE(selectedWeaponSlot, 3), 1, 0},
         {"Right from the first empty weapon wraps to 0", [] { weapons(3, 3); }, {Right}, EXPECT_STATE(selectedWeaponSlot, 0), 1, 0},
+        {"Right from the last filled weapon selects the first empty", [] { weapons(3, 2); }, {Right}, EXPECT_STATE(selectedWeaponSlot, 3), 1, 0},
         {"Left from weapon 0 with 5 filled selects 4", [] { weapons(5, 0); }, {Left}, EXPECT_STATE(selectedWeaponSlot, 4), 1, 0},
         {"Right from weapon 4 with 5 filled wraps", [] { weapons(5, 4); }, {Right}, EXPECT_STATE(selectedWeaponSlot, 0), 1, 0},
         {"Right from the empty item 8 goes to 6", [] { items(8, 8); }, {Right}, EXPECT_STATE(selectedItemSlot, 6), 0, 1},

@@ -159,7 +159,6 @@ TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
     };
     clearScreen();
     for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
-    usePlainGl();
     glColor3ub(25, 33, 66);
     glRecti(86, 168, 556, 454);
     glRecti(86, 20, 556, 122);
@@ -219,6 +218,14 @@ TEST_F(Screen, WeaponRowDrawsTheFilledRunAndTheFirstEmptySlot) {
             EXPECT_EQ(tileShowsIcon(slot), c.tiles[slot] == 'I');
             EXPECT_EQ(tileIsBlank(slot), c.tiles[slot] == '-');
         }
+        const std::size_t empty = c.tiles.find('N');
+        if (empty != std::string::npos) {
+            const int x = 98 + 80 * static_cast<int>(empty);
+            const Region words = capture(x - 2, 349, 80, 80);
+            EXPECT_PIXELS(words, picture({x - 2, 349, 80, 80}, PanelBlue, [&] {
+                              reference::smallText("NO WEAPON", x + 10, 387);
+                          })) << "the words alone, at (x + 10, y - 24)";
+        }
     }
 }
 
@@ -230,8 +237,10 @@ TEST_F(Screen, WeaponNumeralsAndDashesStandAtTheirColumns) {
     const Region currentAmmo = capture(224, 365, 16, 16);
     const Region maximumAmmo = capture(192, 349, 48, 16);
     const Region dashes = capture(128, 349, 32, 32);
+    const Region level = capture(224, 381, 16, 16);
 
     const auto digit = [](int x, int y, int value) { drawImage(x, y, 8, 8, slotDigits.frame(value)); };
+    EXPECT_PIXELS(level, picture({224, 381, 16, 16}, PanelBlue, [&] { digit(224, 389, 2); })) << "level at x + 46";
     EXPECT_PIXELS(currentAmmo, picture({224, 365, 16, 16}, PanelBlue, [&] { digit(224, 373, 5); })) << "at x + 46";
     EXPECT_PIXELS(maximumAmmo, picture({192, 349, 48, 16}, PanelBlue, [&] {
                       digit(192, 357, 1);
