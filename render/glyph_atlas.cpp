@@ -13,9 +13,11 @@ namespace {
 constexpr int FontCount = 2;
 void* const AtlasFonts[FontCount] = {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIMES_ROMAN_10};
 
-// glutBitmapCharacter draws the codes 1 to 255 and nothing else.
+// glutBitmapCharacter draws the codes 1 to 255 and nothing else; text
+// reaches it as signed characters, so bytes above 127 arrive as negative
+// codes and only 1 to 127 are ever drawn.
 constexpr int FirstCode = 1;
-constexpr int CodeCount = 256;
+constexpr int CodeCount = 128;
 
 // The letters are drawn sixteen at a time into a strip of cells, read back,
 // and their lit boxes packed into the sheet that becomes the texture. Both
@@ -240,7 +242,7 @@ bool writeFromGlyphAtlas(void* font, const char* text, int32_t x, int32_t y) {
             inside = insideDrawingArea(x, y);
         }
         const int code = static_cast<signed char>(*c);
-        if (!inside || code < FirstCode) continue;
+        if (!inside || code < FirstCode) continue;  // code < CodeCount: a signed character
         const Glyph& g = letters->glyphs[code];
         if (g.width > 0) {
             const int32_t left = penX + g.left, bottom = y + g.bottom;

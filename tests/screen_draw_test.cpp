@@ -159,6 +159,7 @@ TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
     };
     clearScreen();
     for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
+    usePlainGl();
     glColor3ub(25, 33, 66);
     glRecti(86, 168, 556, 454);
     glRecti(86, 20, 556, 122);
