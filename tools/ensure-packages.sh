@@ -4,7 +4,7 @@
 #                               editor needs to run
 #   ensure-packages.sh headless a virtual X server and the tools to drive it
 #   ensure-packages.sh test     everything the tests use
-#   ensure-packages.sh bench    Google Benchmark, for tools/measure-program.sh
+#   ensure-packages.sh bench    Google Benchmark and valgrind, for tools/measure-program.sh
 set -euo pipefail
 
 # SDL draws its message boxes with the X server's core fonts; without them no
@@ -13,7 +13,7 @@ runtime=(xfonts-base)
 build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
-bench=(libbenchmark-dev)
+bench=(libbenchmark-dev valgrind)
 
 wanted=()
 for set in "$@"; do

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Measures the editor against reference_loop, a GLUT program that draws the
-# editor's busy screen with the same GL calls and nothing else, and prints one
-# table: figure | editor | reference | goal | met?
+# editor's busy screen with the GL calls of the original design (every
+# picture through glDrawPixels, every letter through glutBitmapCharacter,
+# every frame drawn whole) and nothing else, and prints one table:
+# figure | editor | reference | editor / reference | goal | met?
 #
-#   tools/measure-program.sh        (about 2.5 minutes once built)
+#   tools/measure-program.sh        (about 5 minutes once built)
 #
 # Builds a Release tree with the benchmarks in build/bench and runs everything
 # under its own Xvfb, where Mesa's llvmpipe renders. The editor runs with
 # SDL_AUDIODRIVER=dummy: its sound cues open an output device at start-up,
 # and the measuring machine has none. How each figure is taken:
+#   drawing calls        the preloaded libgl_census.so lists the GL calls of
+#                        frame_benchmark's frames: a busy frame (drawn after a
+#                        key) and a tick with nothing changed
 #   busy and bare frame  frame_benchmark (Google Benchmark: the editor's own
-#                        drawFrame, then glFinish, in a real window) and
-#                        reference_loop --frames, in alternating rounds; the
-#                        median round
+#                        drawFrame after a key, then glFinish, in a real
+#                        window) and reference_loop --frames, in alternating
+#                        rounds; the median round
+#   instructions         callgrind, counting only inside busyFrameFinished of
+#                        frame_benchmark --busy-frames and of reference_loop
+#                        --busy-frames (each after ten uncounted frames that
+#                        compile the rasteriser's shaders), with llvmpipe
+#                        rasterising on the calling thread (LP_NUM_THREADS=0)
+#                        so that its work is counted too; per frame
 #   start-up             from just before the program is started to the return
 #                        of its first glXSwapBuffers, stamped inside the program
 #                        by the preloaded libframe_probe.so (microseconds; the
@@ -26,7 +37,8 @@
 #   peak RSS             VmHWM from /proc/PID/status after the idle period
 #   allocations          frame_benchmark's malloc and operator new wrappers;
 #                        "program's code" = called from the editor's own code
-# Environment: IDLE_SECONDS (10), IDLE_STARTS (3), STARTS (5), ROUNDS (5), and
+# Environment: IDLE_SECONDS (10), IDLE_STARTS (3), STARTS (5), ROUNDS (5),
+# COUNTED_FRAMES (10), and
 # EDITOR_ENV, variables for the editor alone ("NAME=value ..."), to try a
 # setting on the whole program without rebuilding it.
 set -euo pipefail
@@ -38,6 +50,7 @@ IDLE_SECONDS=${IDLE_SECONDS:-10}
 IDLE_STARTS=${IDLE_STARTS:-3}
 STARTS=${STARTS:-5}
 ROUNDS=${ROUNDS:-5}
+COUNTED_FRAMES=${COUNTED_FRAMES:-10}
 CHURN_FAULTS=2000  # minor page faults per second above which the heap is churning
 
 tools/ensure-packages.sh build headless bench
@@ -116,40 +129,62 @@ finish() {
     wait "$PID" 2>/dev/null || true
 }
 
-# --- the drawing calls of one busy frame, editor against reference -----------
-echo "Comparing the drawing calls of one busy frame..."
-GL_CENSUS_FILE=$work/census-editor LD_PRELOAD=$bench/libgl_census.so \
-    "$bench/frame_benchmark" --benchmark_filter='^BM_BusyFrame/' --benchmark_min_time=0.05 >/dev/null 2>&1
+# --- the drawing calls of a busy frame and of an unchanged tick ---------------
+echo "Listing the drawing calls of a busy frame and of an unchanged tick..."
+GL_CENSUS_FILE=$work/census-busy LD_PRELOAD=$bench/libgl_census.so \
+    "$bench/frame_benchmark" --busy-frames 20 >/dev/null 2>&1
+GL_CENSUS_FILE=$work/census-cached LD_PRELOAD=$bench/libgl_census.so \
+    "$bench/frame_benchmark" --benchmark_filter='^BM_CachedFrame/' --benchmark_min_time=0.05 >/dev/null 2>&1
 GL_CENSUS_FILE=$work/census-reference LD_PRELOAD=$bench/libgl_census.so \
-    "$bench/reference_loop" --frames 10 >/dev/null
-# Of each run's distinct frames, the one with the most glDrawPixels calls.
-busiest_frame() {
-    awk '/^==/ {n++; next} {block[n] = block[n] $0 "\n"; if ($1 == "glDrawPixels") pics[n] += $NF}
-         END {best = 1; for (i in pics) if (pics[i] > pics[best]) best = i; printf "%s", block[best]}' "$1"
+    "$bench/reference_loop" --busy-frames 20 >/dev/null
+# The listing seen most often: the steady frame, not the first of a window.
+usual_frame() {
+    awk '/^== frame seen/ {n++; seen[n] = $4; next} {block[n] = block[n] $0 "\n"}
+         END {best = 1; for (i in seen) if (seen[i] + 0 > seen[best] + 0) best = i; printf "%s", block[best]}' "$1"
 }
-busiest_frame "$work/census-editor" | sort >"$work/calls-editor"
-busiest_frame "$work/census-reference" | sort >"$work/calls-reference"
-call_differences=$(join -t: -a1 -a2 -e0 -o0,1.2,2.2 "$work/calls-editor" "$work/calls-reference" |
-    awk -F: '$2 + 0 != $3 + 0 && $1 !~ /glFinish|glutReshapeWindow/ {printf "%s:%s vs%s; ", $1, $2, $3}')
-pictures_per_frame=$(awk '$1 == "glDrawPixels" {n += $NF} END {print n}' "$work/calls-editor")
-characters_per_frame=$(awk '$1 == "glutBitmapCharacter" {n += $NF} END {print n}' "$work/calls-editor")
+usual_frame "$work/census-busy" >"$work/calls-busy"
+usual_frame "$work/census-cached" >"$work/calls-cached"
+usual_frame "$work/census-reference" >"$work/calls-reference"
+# calls FILE PATTERN: how many calls of the listing's lines matching PATTERN.
+calls() { awk -v pattern="$2" '$0 ~ pattern {n += $NF} END {print n + 0}' "$1"; }
+busy_quads=$(calls "$work/calls-busy" "glBegin GL_QUADS")
+busy_pixels=$(calls "$work/calls-busy" "glDrawPixels|glBitmap|glutBitmapCharacter")
+busy_uploads=$(calls "$work/calls-busy" "glTexImage2D|glTexSubImage2D|glReadPixels")
+busy_copies=$(calls "$work/calls-busy" "glBlitFramebuffer")
+cached_drawing=$(calls "$work/calls-cached" "glBegin|glDrawPixels|glBitmap|glutBitmapCharacter|glTexImage2D|glTexSubImage2D|glClear")
+cached_copies=$(calls "$work/calls-cached" "glBlitFramebuffer")
+reference_pictures=$(calls "$work/calls-reference" "glDrawPixels")
+reference_characters=$(calls "$work/calls-reference" "glutBitmapCharacter")
+
+# --- instructions per busy frame, under callgrind ------------------------------
+echo "Counting the instructions of $COUNTED_FRAMES busy frames of each under callgrind..."
+# counted_instructions PROGRAM: instructions per frame inside busyFrameFinished.
+counted_instructions() {
+    LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*busyFrameFinished*' \
+        --callgrind-out-file="$work/callgrind.out" "$1" --busy-frames "$COUNTED_FRAMES" 2>&1 >/dev/null |
+        awk -v n="$COUNTED_FRAMES" '/Collected :/ {printf "%.2f", $NF / n / 1e6}'
+}
+instructions_editor=$(counted_instructions "$bench/frame_benchmark")
+instructions_reference=$(counted_instructions "$bench/reference_loop")
 
 # --- busy and bare frame, in alternating rounds --------------------------------
-echo "Timing busy and bare frames ($ROUNDS rounds of reference_loop and frame_benchmark)..."
+echo "Timing busy, unchanged and bare frames ($ROUNDS rounds of reference_loop and frame_benchmark)..."
 : >"$work/rounds"
 for round in $(seq 1 "$ROUNDS"); do
     "$bench/reference_loop" --frames 250 >"$work/reference-$round.txt"
-    "$bench/frame_benchmark" --benchmark_filter='^BM_(Bare|Busy)Frame/' --benchmark_min_time=0.25 \
+    "$bench/frame_benchmark" --benchmark_filter='^BM_(Bare|Busy|Cached)Frame/' --benchmark_min_time=0.25 \
         >"$work/editor-$round.txt" 2>/dev/null
     read -r busy bare < <(sed -n 's/^busy\/bare ratio: [0-9.]* (BM_BusyFrame \([0-9.]*\) ms, BM_BareFrame \([0-9.]*\) ms)/\1 \2/p' \
         "$work/editor-$round.txt")
+    cached=$(awk '$1 ~ /^BM_CachedFrame\// {printf "%.3f", $2 / 1000}' "$work/editor-$round.txt")
     ref_busy=$(field "$work/reference-$round.txt" "reference busy frame")
     ref_bare=$(field "$work/reference-$round.txt" "reference bare frame")
-    echo "$busy $bare $ref_busy $ref_bare $(awk -v a="$busy" -v b="$ref_busy" 'BEGIN {printf "%.3f", a / b}')" >>"$work/rounds"
+    echo "$busy $bare $cached $ref_busy $ref_bare $(awk -v a="$busy" -v b="$ref_busy" 'BEGIN {printf "%.3f", a / b}')" \
+        >>"$work/rounds"
 done
 pick() { awk -v c="$1" '{print $c}' "$work/rounds" | median; }
-busy_editor=$(pick 1); bare_editor=$(pick 2); busy_reference=$(pick 3); bare_reference=$(pick 4)
-busy_vs_reference=$(pick 5)
+busy_editor=$(pick 1); bare_editor=$(pick 2); cached_editor=$(pick 3); busy_reference=$(pick 4); bare_reference=$(pick 5)
+busy_vs_reference=$(pick 6)
 
 # --- start-up to first frame ---------------------------------------------------
 echo "Timing start-up to the first frame ($STARTS starts of each, after one not counted)..."
@@ -244,7 +279,8 @@ reference_allocations=$(field "$work/reference-1.txt" "reference allocations per
 
 # --- the table -------------------------------------------------------------------
 yes_no() { if awk "BEGIN {exit !($1)}"; then echo yes; else echo NO; fi; }
-row() { printf '| %-46s | %-16s | %-16s | %-20s | %-4s |\n' "$@"; }
+row() { printf '| %-46s | %-15s | %-15s | %-9s | %-20s | %-4s |\n' "$@"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 ms_to_s() { awk -v m="$1" 'BEGIN {printf "%.3f", m / 1000}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
@@ -255,42 +291,51 @@ echo
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(free -g | awk '/^Mem:/ {print $2}') GiB," \
     "Mesa $(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null) llvmpipe under Xvfb, Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 [ -z "${EDITOR_ENV:-}" ] || echo "The editor ran with: $EDITOR_ENV"
-echo "Busy frame: $pictures_per_frame pictures through glDrawPixels, $characters_per_frame bitmap characters;" \
-    "reference's calls: $([ -z "$call_differences" ] && echo "the same (the editor adds glutReshapeWindow)" || echo "DIFFERENT: $call_differences")"
+echo "Busy frame: the editor $busy_quads quads from its textures and $busy_copies copies," \
+    "$busy_pixels glDrawPixels or bitmap calls and $busy_uploads uploads or read-backs;" \
+    "the reference $reference_pictures glDrawPixels and $reference_characters bitmap characters."
+echo "Unchanged tick: $cached_copies copy to the window and $cached_drawing drawing calls."
 echo
-row "figure" "editor" "reference" "goal" "met?"
-row "----------------------------------------------" "----------------" "----------------" "--------------------" "----"
-row "busy frame, ms (median of $ROUNDS rounds)" "$busy_editor" "$busy_reference" "<= 1.2 x reference" \
-    "$(yes_no "$busy_vs_reference <= 1.2")"
-row "  editor / reference (median of the rounds)" "$busy_vs_reference" "" "" ""
-row "bare frame (clear, swap, finish), ms" "$bare_editor" "$bare_reference" "" ""
-row "busy / bare" "$(awk -v a="$busy_editor" -v b="$bare_editor" 'BEGIN {printf "%.2f", a / b}')" \
-    "$(awk -v a="$busy_reference" -v b="$bare_reference" 'BEGIN {printf "%.2f", a / b}')" "" ""
+row "figure" "editor" "reference" "ratio" "goal" "met?"
+row "----------------------------------------------" "---------------" "---------------" "---------" "--------------------" "----"
+row "busy frame after a key, ms (median of $ROUNDS)" "$busy_editor" "$busy_reference" "$busy_vs_reference" \
+    "<= 0.5 x reference" "$(yes_no "$busy_vs_reference <= 0.5")"
+row "  instructions per busy frame, millions" "$instructions_editor" "$instructions_reference" \
+    "$(ratio "$instructions_editor" "$instructions_reference")" "<= 0.5 x reference" \
+    "$(yes_no "$instructions_editor <= 0.5 * $instructions_reference")"
+row "  pictures and letters from textures" "$busy_pixels pixel calls" "" "" "none per frame" \
+    "$(yes_no "$busy_pixels == 0 && $busy_uploads == 0")"
+row "unchanged tick (copy, swap, finish), ms" "$cached_editor" "$busy_reference" \
+    "$(ratio "$cached_editor" "$busy_reference")" "one copy, no drawing" \
+    "$(yes_no "$cached_copies == 1 && $cached_drawing == 0")"
+row "bare frame (clear, swap, finish), ms" "$bare_editor" "$bare_reference" "" "" ""
 row "start-up to first frame, s (median of $STARTS)" "$(ms_to_s "$startup_editor")" "$(ms_to_s "$startup_reference")" \
-    "< 0.3 s" "$(yes_no "$startup_editor < 300")"
-row "  range, ms" "$(range <"$work/startup-editor")" "$(range <"$work/startup-reference")" "" ""
-row "idle CPU, % of one core, demo save" "$cpu_demo" "$cpu_ref" "<= 1.3 x reference" \
-    "$(yes_no "$cpu_demo <= 1.3 * $cpu_ref")"
-row "idle CPU, % of one core, busy screen" "$cpu_busy" "$cpu_ref" "<= 1.3 x reference" \
-    "$(yes_no "$cpu_busy <= 1.3 * $cpu_ref")"
-row "  CPU per idle frame, ms (demo / busy)" \
+    "$(ratio "$startup_editor" "$startup_reference")" "<= 0.25 s" "$(yes_no "$startup_editor <= 250")"
+row "  range, ms" "$(range <"$work/startup-editor")" "$(range <"$work/startup-reference")" "" "" ""
+row "idle CPU, % of one core, start screen" "$cpu_demo" "$cpu_ref" "$(ratio "$cpu_demo" "$cpu_ref")" \
+    "<= 0.3 x reference" "$(yes_no "$cpu_demo <= 0.3 * $cpu_ref")"
+row "idle CPU, % of one core, form open" "$cpu_busy" "$cpu_ref" "$(ratio "$cpu_busy" "$cpu_ref")" \
+    "<= 0.3 x reference" "$(yes_no "$cpu_busy <= 0.3 * $cpu_ref")"
+row "  CPU per idle frame, ms (start / form)" \
     "$(awk -v a="$cpu_demo" -v b="$(column editor-demo 3)" -v c="$cpu_busy" -v d="$(column editor-busy 3)" \
         'BEGIN {printf "%.2f / %.2f", 10 * a / b, 10 * c / d}')" \
-    "$(awk -v a="$cpu_ref" -v b="$(column reference 3)" 'BEGIN {printf "%.2f", 10 * a / b}')" "" ""
-row "  starts with heap churn (demo / busy)" "$(churning editor-demo) / $(churning editor-busy)" \
-    "$(churning reference)" "" ""
-row "  minor page faults per second (demo / busy)" "$(column editor-demo 4) / $(column editor-busy 4)" \
-    "$(column reference 4)" "" ""
-row "  frames per second (demo / busy)" "$(column editor-demo 3) / $(column editor-busy 3)" "$(column reference 3)" "" ""
-row "  X server CPU, % (demo / busy)" "$(column editor-demo 2) / $(column editor-busy 2)" "$(column reference 2)" "" ""
-row "peak RSS (VmHWM), MB (demo / busy)" "$(mb "$hwm_demo") / $(mb "$hwm_busy")" "$(mb "$hwm_ref")" \
+    "$(awk -v a="$cpu_ref" -v b="$(column reference 3)" 'BEGIN {printf "%.2f", 10 * a / b}')" "" "" ""
+row "  starts with heap churn (start / form)" "$(churning editor-demo) / $(churning editor-busy)" \
+    "$(churning reference)" "" "" ""
+row "  minor page faults per second (start / form)" "$(column editor-demo 4) / $(column editor-busy 4)" \
+    "$(column reference 4)" "" "" ""
+row "  frames per second (start / form)" "$(column editor-demo 3) / $(column editor-busy 3)" "$(column reference 3)" \
+    "" "" ""
+row "  X server CPU, % (start / form)" "$(column editor-demo 2) / $(column editor-busy 2)" "$(column reference 2)" \
+    "" "" ""
+row "peak RSS (VmHWM), MB (start / form)" "$(mb "$hwm_demo") / $(mb "$hwm_busy")" "$(mb "$hwm_ref")" "" \
     "<= reference + 15 MB" "$(yes_no "$hwm_demo <= $hwm_ref + 15360 && $hwm_busy <= $hwm_ref + 15360")"
-row "allocations per busy frame, program's code" "$own_allocations" "0" "0" "$(yes_no "$own_allocations == 0")"
-row "allocations per busy frame, all" "$all_allocations" "$reference_allocations" "" ""
+row "allocations per busy frame, program's code" "$own_allocations" "0" "" "0" "$(yes_no "$own_allocations == 0")"
+row "allocations per busy frame, all" "$all_allocations" "$reference_allocations" "" "" ""
 echo
 echo "Medians over the starts; the idle figures are for ${IDLE_STARTS} starts x ${IDLE_SECONDS} s. Heap churn: more than"
 echo "$CHURN_FAULTS minor page faults a second, glibc handing the freed top of the heap back to the kernel"
 echo "after every frame. Idle CPU by thread, each start:"
 cat "$work/threads"
-echo "Rounds (editor busy, bare; reference busy, bare; editor / reference busy), ms:"
+echo "Rounds (editor busy, bare, unchanged tick; reference busy, bare; editor / reference busy), ms:"
 sed 's/^/  /' "$work/rounds"
