@@ -79,7 +79,8 @@ int currentBlinkPicture() { return (uiState.fastBlink ? 2 : 0) + (uiState.slowBl
 }  // namespace
 
 void drawFrame() {
-    glutReshapeWindow(WindowWidth, WindowHeight);  // the window always snaps back
+    // The window always snaps back to its size; one filling the screen stays.
+    if (framePlacement.snapsBack) glutReshapeWindow(framePlacement.width, framePlacement.height);
     if (uiState.profileLoaded == 0) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
@@ -89,7 +90,8 @@ void drawFrame() {
     const int picture = currentBlinkPicture();
     if (!pictureIsCurrent(picture)) drawPicture(picture);
     serveSaveRequest();
-    presentPicture(picture, 1, 0, 0, WindowWidth, WindowHeight);
+    presentPicture(picture, framePlacement.scale, framePlacement.left, framePlacement.bottom, framePlacement.width,
+                   framePlacement.height);
     glutSwapBuffers();
 }
 

@@ -1,5 +1,7 @@
 #include "app/window.h"
 
+#include "app/command_line.h"
+#include "app/display_scale.h"
 #include "app/ending.h"
 #include "app/frame.h"
 #include "app/frame_cache.h"
@@ -10,6 +12,9 @@
 #include "render/primitives.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +26,52 @@ constexpr int SlowBlinkMs = 500;
 
 int ordinaryWindow = 0;
 bool titleSaysUnsaved = false;  // of the window shown now; a new one starts as "Vellomar"
+int ordinaryScale = 1;          // the window's, from --scale or the desktop
+bool fillingScreen = false;     // full screen without the game mode
+bool fullScreenByWindowManager = false;
+int ordinaryX = 0, ordinaryY = 0;  // where the window was before it filled the screen
+
+// The desktop's own scale is read from the X server's resources, which GLUT
+// does not pass on.
+int chooseOrdinaryScale() {
+    Display* display = XOpenDisplay(nullptr);
+    const int scale =
+        windowScale(launchOptions.scale, std::getenv("GDK_SCALE"), display ? XResourceManagerString(display) : nullptr);
+    if (display) XCloseDisplay(display);
+    return scale;
+}
+
+void placeFrameInOrdinaryWindow() {
+    framePlacement = FramePlacement{ordinaryScale, 0, 0, WindowWidth * ordinaryScale, WindowHeight * ordinaryScale, true};
+}
+
+// Where the display has no 640x480 mode the window itself covers the screen,
+// borderless, showing the frame at the largest whole scale, centred. A window
+// manager that knows full-screen windows is asked; with none, the window is
+// simply moved and sized to cover the screen.
+void fillScreen() {
+    const int width = glutGet(GLUT_SCREEN_WIDTH), height = glutGet(GLUT_SCREEN_HEIGHT);
+    const int scale = fittingScale(width, height);
+    framePlacement = FramePlacement{scale, (width - WindowWidth * scale) / 2, (height - WindowHeight * scale) / 2,
+                                    width, height, false};
+    ordinaryX = glutGet(GLUT_WINDOW_X);
+    ordinaryY = glutGet(GLUT_WINDOW_Y);
+    glutFullScreen();
+    fullScreenByWindowManager = glutGet(GLUT_FULL_SCREEN) != 0;
+    if (!fullScreenByWindowManager) {
+        glutPositionWindow(0, 0);
+        glutReshapeWindow(width, height);
+    }
+    fillingScreen = true;
+}
+
+void leaveFilledScreen() {
+    if (fullScreenByWindowManager) glutLeaveFullScreen();
+    placeFrameInOrdinaryWindow();
+    glutPositionWindow(ordinaryX, ordinaryY);
+    glutReshapeWindow(framePlacement.width, framePlacement.height);
+    fillingScreen = false;
+}
 
 // Each window has its own GL context: every new one needs the clear colour,
 // and has none of the textures and offscreen pictures drawn in the old one.
@@ -32,9 +83,13 @@ void startNewContext() {
 
 }  // namespace
 
+FramePlacement framePlacement;
+
 void createMainWindow() {
+    ordinaryScale = chooseOrdinaryScale();
+    placeFrameInOrdinaryWindow();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
-    glutInitWindowSize(WindowWidth, WindowHeight);
+    glutInitWindowSize(framePlacement.width, framePlacement.height);
     ordinaryWindow = glutCreateWindow(WindowTitle);
     titleSaysUnsaved = false;
     startNewContext();
@@ -67,18 +122,26 @@ void chooseGameMode() { glutGameModeString(GameModeString); }
 
 void toggleFullScreen() {
     if (uiState.fullScreen == 0) {
-        // Where the display cannot switch modes the ordinary window stays:
-        // the editor must never be left without a window.
-        if (glutEnterGameMode() == 0) return;
         uiState.fullScreen = 1;
+        // The ordinary window stays and fills the screen where the display
+        // cannot switch modes: the editor is never left without a window.
+        if (glutEnterGameMode() == 0) {
+            fillScreen();
+            return;
+        }
+        framePlacement = FramePlacement{};
         glutDestroyWindow(ordinaryWindow);
         ordinaryWindow = 0;
         startNewContext();
         registerCallbacks();
+    } else if (fillingScreen) {
+        uiState.fullScreen = 0;
+        leaveFilledScreen();
     } else {
         uiState.fullScreen = 0;
         glutLeaveGameMode();
-        glutInitWindowSize(WindowWidth, WindowHeight);
+        placeFrameInOrdinaryWindow();
+        glutInitWindowSize(framePlacement.width, framePlacement.height);
         ordinaryWindow = glutCreateWindow(WindowTitle);
         titleSaysUnsaved = false;
         startNewContext();
