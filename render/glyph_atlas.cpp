@@ -19,14 +19,13 @@ void* const AtlasFonts[FontCount] = {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIM
 constexpr int FirstCode = 1;
 constexpr int CodeCount = 128;
 
-// The letters are drawn sixteen at a time into a strip of cells, read back,
-// and their lit boxes packed into the sheet that becomes the texture. Both
-// sizes of the sheet are powers of two, so texel edges are exact texture
-// coordinates.
-constexpr int CellsPerStrip = 16;
+// The letters are drawn a strip of cells at a time, read back, and their lit
+// boxes packed into the sheet that becomes the texture; each read-back waits
+// for the renderer, so the strip is wide. Both sizes of the sheet are powers
+// of two, so texel edges are exact texture coordinates.
+constexpr int StripWidth = 2048;
 constexpr int MaxCellWidth = 72;
 constexpr int MaxCellHeight = 64;
-constexpr int StripWidth = CellsPerStrip * MaxCellWidth;
 constexpr int SheetWidth = 512;
 constexpr int SheetHeight = 256;
 
@@ -125,15 +124,17 @@ void takeFont(void* font, AtlasFont& into, ShelfPacker& packer) {
         into.complete = false;
         return;
     }
-    for (int first = 0; first < CodeCount; first += CellsPerStrip) {
+    const int cellsPerStrip = StripWidth / cells.width;
+    for (int first = 0; first < CodeCount; first += cellsPerStrip) {
+        const int count = std::min(cellsPerStrip, CodeCount - first);
         glClear(GL_COLOR_BUFFER_BIT);
-        for (int cell = 0; cell < CellsPerStrip; ++cell) {
+        for (int cell = 0; cell < count; ++cell) {
             if (first + cell < FirstCode) continue;
             glRasterPos2i(cell * cells.width + cells.rasterX, cells.rasterY);
             glutBitmapCharacter(font, first + cell);
         }
         glReadPixels(0, 0, StripWidth, cells.height, GL_RED, GL_UNSIGNED_BYTE, strip);
-        for (int cell = 0; cell < CellsPerStrip; ++cell) {
+        for (int cell = 0; cell < count; ++cell) {
             const int code = first + cell;
             if (code < FirstCode) continue;
             Glyph& glyph = into.glyphs[code];

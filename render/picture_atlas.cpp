@@ -15,6 +15,10 @@ constexpr int AtlasWidth = 512;
 constexpr int MaxBlocks = 32;
 constexpr int MaxFrames = 128;
 
+// Blocks are converted to BGRA here, a block at a time, before upload.
+constexpr int MaxBlockTexels = 32 * 1024;
+unsigned char bgra[MaxBlockTexels * 4];
+
 // Icons of types that have none are copies of all-black bytes; black is a
 // picture of the atlas too.
 constexpr int BlackWidth = 32;
@@ -94,10 +98,7 @@ void layOut() {
         x += block.width;
         shelfHeight = std::max(shelfHeight, block.rows);
     }
-    // A power of two, so that every texel edge is exact in texture
-    // coordinates.
-    atlas.height = 1;
-    while (atlas.height < y + shelfHeight) atlas.height *= 2;
+    atlas.height = y + shelfHeight;
     atlas.texelWidth = 1.0f / AtlasWidth;
     atlas.texelHeight = 1.0f / static_cast<float>(atlas.height);
 
@@ -120,7 +121,7 @@ void upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Stored as the software renderer's own 8-bit BGRA, which it samples
-    // fastest; the RGB bytes are converted once, on upload.
+    // fastest.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, AtlasWidth, atlas.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     // Every width is a multiple of 4, so the rows are packed under the
     // default alignment; whatever the caller set is put back afterwards.
@@ -131,7 +132,18 @@ void upload() {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     for (int i = 0; i < atlas.blockCount; ++i) {
         const Block& b = atlas.blocks[i];
-        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.rows, GL_RGB, GL_UNSIGNED_BYTE, b.pixels);
+        const int texels = b.width * b.rows;
+        if (texels > MaxBlockTexels) {  // GL converts it, more slowly
+            glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.rows, GL_RGB, GL_UNSIGNED_BYTE, b.pixels);
+            continue;
+        }
+        for (int t = 0; t < texels; ++t) {
+            bgra[4 * t] = b.pixels[3 * t + 2];
+            bgra[4 * t + 1] = b.pixels[3 * t + 1];
+            bgra[4 * t + 2] = b.pixels[3 * t];
+            bgra[4 * t + 3] = 255;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.rows, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     }
     glPopClientAttrib();
     forgetDrawingMode();  // the texture binding changed
