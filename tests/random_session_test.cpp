@@ -18,6 +18,7 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -178,13 +179,19 @@ struct Records {
     bool operator==(const Records& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
 };
 
-std::string checkSavedFile(const TempGameDir& dir, const Bytes& loaded) {
+// `file` is the file as it was, `loaded` its first 1540 bytes as the editor
+// read them.
+std::string checkSavedFile(const TempGameDir& dir, const Bytes& file, const Bytes& loaded) {
     const Bytes saved = dir.read("Profile.dat");
-    if (saved.size() != ProfileImageSize) return "saved file has " + std::to_string(saved.size()) + " bytes";
+    // The 1540 bytes of the image, then whatever the file had past them.
+    const std::size_t size = std::max<std::size_t>(file.size(), ProfileImageSize);
+    if (saved.size() != size) return "saved file has " + std::to_string(saved.size()) + " bytes";
     for (int offset = 0; offset < ProfileImageSize; ++offset) {
         if (saved[offset] != ProfileImage[offset]) return "saved byte " + std::to_string(offset) + " is not the image's";
         if (!editableByte(offset) && saved[offset] != loaded[offset]) return "saved byte " + std::to_string(offset) + " changed";
     }
+    if (size > ProfileImageSize && !std::equal(saved.begin() + ProfileImageSize, saved.end(), file.begin() + ProfileImageSize))
+        return "a byte past the first 1540 changed";
     if (!dir.otherEntries("Profile.dat", "Profile.dat.bak").empty()) return "left over: " + dir.otherEntries("Profile.dat", "Profile.dat.bak");
     return "";
 }
@@ -226,7 +233,7 @@ TEST(RandomSessions, NeverCorruptTheSaveNorLeaveTheirRanges) {
                 ASSERT_TRUE(Records::now() == expected) << "a frame changed a record; seed " << seed << ", key " << step;
                 if (saving) {
                     ++saves;
-                    broken = checkSavedFile(dir, loaded);
+                    broken = checkSavedFile(dir, file, loaded);
                     ASSERT_EQ(broken, "") << "seed " << seed << ", key " << step;
                 }
                 nextFrame = step + std::uniform_int_distribution<int>(5, 35)(random);
