@@ -7,18 +7,23 @@ namespace {
 
 int32_t areaWidth = 640;
 int32_t areaHeight = 480;
+bool areaTopRowFirst = false;
 DrawingMode currentMode = DrawingMode::Unknown;
 
 }  // namespace
 
-void useDrawingArea(int32_t width, int32_t height) {
+void useDrawingArea(int32_t width, int32_t height, bool topRowFirst) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0.0, width, 0.0, height);
+    if (topRowFirst)
+        gluOrtho2D(0.0, width, height, 0.0);
+    else
+        gluOrtho2D(0.0, width, 0.0, height);
     glMatrixMode(GL_MODELVIEW);
     areaWidth = width;
     areaHeight = height;
+    areaTopRowFirst = topRowFirst;
 }
 
 // GL's clip volume includes its edges: a corner at x 640 is still inside.
@@ -27,6 +32,8 @@ bool insideDrawingArea(int32_t x, int32_t y) { return x >= 0 && x <= areaWidth &
 int32_t drawingAreaWidth() { return areaWidth; }
 
 int32_t drawingAreaHeight() { return areaHeight; }
+
+bool drawingAreaIsTopRowFirst() { return areaTopRowFirst; }
 
 void useDrawingMode(DrawingMode mode, GLuint texture) {
     if (mode == currentMode) return;

@@ -9,11 +9,14 @@
 // Sets the viewport and a pixel projection (origin bottom-left, y up) for a
 // width x height area: the window, or an offscreen frame. A picture or line
 // of text whose corner falls outside the area draws nothing at all, as GL
-// does for a raster position outside it.
-void useDrawingArea(int32_t width, int32_t height);
+// does for a raster position outside it. An area stored top row first (an
+// offscreen frame kept the way the window keeps its rows) has the same
+// coordinates; only its rows lie the other way round in memory.
+void useDrawingArea(int32_t width, int32_t height, bool topRowFirst = false);
 bool insideDrawingArea(int32_t x, int32_t y);
 int32_t drawingAreaWidth();
 int32_t drawingAreaHeight();
+bool drawingAreaIsTopRowFirst();
 
 // Pictures come from the picture atlas, letters from the glyph atlas, fills
 // and lines are plain. Changing this costs the software renderer a new

@@ -15,6 +15,7 @@ struct Picture {
 Picture pictures[PictureCount];
 // The drawing area the picture interrupts, given back by endPicture.
 int32_t areaBeforeWidth = FrameWidth, areaBeforeHeight = FrameHeight;
+bool areaBeforeTopRowFirst = false;
 
 // Made on first use: only the blink combinations that occur cost memory.
 // The BGRA layout is the window's own, which the software renderer draws
@@ -38,21 +39,17 @@ void beginPicture(int picture) {
     if (p.framebuffer == 0) make(p);
     areaBeforeWidth = drawingAreaWidth();
     areaBeforeHeight = drawingAreaHeight();
+    areaBeforeTopRowFirst = drawingAreaIsTopRowFirst();
     glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
-    useDrawingArea(FrameWidth, FrameHeight);
-    // Drawn upside down, top row first, as the window keeps its rows: the
-    // copy that turns it the right way up is then a plain copy of rows. The
-    // same pixels are covered either way, since every edge the frame draws
-    // lies on whole pixels in y.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, FrameWidth, FrameHeight, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
+    // Stored top row first, as the window keeps its rows: the copy to the
+    // window is then a plain copy of rows. The same pixels are covered
+    // either way, since every edge the frame draws lies on whole pixels in y.
+    useDrawingArea(FrameWidth, FrameHeight, true);
 }
 
 void endPicture() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    useDrawingArea(areaBeforeWidth, areaBeforeHeight);
+    useDrawingArea(areaBeforeWidth, areaBeforeHeight, areaBeforeTopRowFirst);
 }
 
 void copyPicture(int from, int to) {

@@ -51,10 +51,11 @@ DigitState slotDigitState(int position, int32_t value, uint8_t selected, uint8_t
 void drawImage(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
     if (!insideDrawingArea(x, y + height) || width <= 0 || height <= 0) return;
     if (drawFromPictureAtlas(x, y, width, height, pixels)) return;
-    // Bytes that are no picture of the catalogue go to GL as they are.
+    // Bytes that are no picture of the catalogue go to GL as they are, their
+    // rows downward in the drawing area whichever way it keeps its rows.
     useDrawingMode(DrawingMode::Plain);
     glRasterPos2f(static_cast<float>(x), static_cast<float>(y + height));
-    glPixelZoom(2.0f, -2.0f);
+    glPixelZoom(2.0f, drawingAreaIsTopRowFirst() ? 2.0f : -2.0f);
     glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
@@ -64,7 +65,8 @@ void drawImage(int32_t x, int32_t y, const PixelImage& image) {
 
 void drawText(void* font, const char* text, int32_t x, int32_t y) {
     if (writeFromGlyphAtlas(font, text, x, y)) return;
-    // Other fonts are written by GLUT itself.
+    // Other fonts are written by GLUT itself, for the window only: its
+    // bitmaps cannot be turned over for an offscreen frame.
     useDrawingMode(DrawingMode::Plain);
     glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
     for (const char* c = text; *c; ++c) {

@@ -3,10 +3,13 @@
 // glutBitmapCharacter after glRasterPos), pixel for pixel: over a ground
 // where every pixel differs from its neighbours, plainly and through the
 // OR and XOR logic operations, at the edges of the window and past them.
+#include "app/frame_cache.h"
 #include "app/ui_state.h"
 #include "editors/item_types.h"
 #include "editors/weapon_types.h"
+#include "render/gl_state.h"
 #include "render/image_catalogue.h"
+#include "render/offscreen_frame.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
 
@@ -274,6 +277,36 @@ TEST_F(Atlas, LinesStartingOutsideTheWindowDrawNothing) {
             EXPECT_PIXELS(screenAfter(Op::Plain, [&] { write(false); }), screenAfter(Op::Plain, [&] { write(true); }));
         }
     }
+}
+
+TEST_F(Atlas, AnOffscreenPictureHoldsWhatTheWindowWould) {
+    std::vector<unsigned char> foreign(8 * 8 * 3);
+    for (std::size_t i = 0; i < foreign.size(); ++i) foreign[i] = static_cast<unsigned char>(i * 5 + 3);
+    const auto draw = [&] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawImage(76, 451, frameTopLeft);
+        drawImage(300, 200, 32, 16, itemIconSheet.frame(4));
+        drawImage(50, 60, 8, 8, foreign.data());  // bytes of no picture: glDrawPixels
+        setColour(Colour{234, 25, 62});
+        fillRectangle(10.0f, 20.0f, 47.5f, 28.0f);
+        drawLine(31, 397, 31, 428, 3.0f);
+        setWhite();
+        drawText(LargeFont, "Top\nand below", 98, 95);
+        enableLogicOp(GL_XOR);
+        drawImage(310, 210, slotDigits.image(7));
+        disableLogicOp();
+    };
+    usePlainGl();
+    draw();
+    const Region window = capture(0, 0, 640, 480);
+
+    fillScreen(White);
+    beginPicture(0);
+    draw();
+    endPicture();
+    presentPicture(0, 1, 0, 0, 640, 480);
+    EXPECT_PIXELS(capture(0, 0, 640, 480), window);
+    markFrameStale();  // picture 0 holds this drawing now, not a frame
 }
 
 TEST_F(Atlas, FillColoursAreTheirBytes) {
