@@ -1,6 +1,7 @@
 // Draws every picture of the catalogue at twice its size, labelled with its
 // name, and writes the sheet as a binary PPM for review:
 //   contact_sheet OUTPUT.ppm      (needs a display; see tools/contact-sheet.sh)
+#include "render/gl_state.h"
 #include "render/image_catalogue.h"
 #include "render/primitives.h"
 
@@ -59,10 +60,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(SheetWidth, SheetHeight);
     glutCreateWindow("Vellomar pictures");
-    glViewport(0, 0, SheetWidth, SheetHeight);
-    glMatrixMode(GL_PROJECTION);
-    gluOrtho2D(0.0, SheetWidth, 0.0, SheetHeight);
-    glMatrixMode(GL_MODELVIEW);
+    useDrawingArea(SheetWidth, SheetHeight);
     drawSheet();
     glFinish();
 
