@@ -12,6 +12,15 @@ stop_virtual_display() {
 }
 window_geometry() { xwininfo -id "$EDITOR_WINDOW" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}'; }
+# settled PNG: a new screenshot of the editor's window shows what PNG shows;
+# PNG becomes the new one.
+settled() {
+    take_screenshot "$SCRATCH/again.png"
+    local difference
+    difference=$(compare -metric AE "$1" "$SCRATCH/again.png" null: 2>&1) || true
+    mv "$SCRATCH/again.png" "$1"
+    [ "$difference" = 0 ]
+}
 # shot NAME OPTIONS KEYS...: a fresh editor started with OPTIONS (words, may
 # be ""), KEYS pressed, its window as NAME.png.
 shot() {
@@ -25,9 +34,11 @@ shot() {
     # With no window manager a new window stands at (-1, -1), its first row
     # and column off the screen, where a screenshot cannot see them.
     xdotool windowmove --sync "$EDITOR_WINDOW" 0 0
-    sleep 0.3
     GEOMETRY=$(window_geometry)
+    # The states shown do not blink: once two screenshots agree, the frame
+    # has caught up with the keys, however busy the machine.
     take_screenshot "$SCRATCH/$name.png"
+    wait_until 5 settled "$SCRATCH/$name.png"
     kill "$EDITOR_PID"
     wait "$EDITOR_PID" 2>/dev/null
 }
