@@ -235,11 +235,19 @@ wait_for_exit 10
 check "--profile: ... naming it" grep -q "$saves/slot9.dat" "$SCRATCH/ported-missing.err"
 
 echo "== wrong options are usage errors"
-for arguments in "--profile" "--scale" "--scale 0" "--scale 9" "--scale x" "--scale 2x" "--profile ''"; do
-    (cd "$SCRATCH" && eval "exec env SDL_AUDIODRIVER=dummy timeout 10 \"\$VELLOMAR\" $arguments" >/dev/null 2>"$SCRATCH/usage.err")
-    check "vellomar $arguments: status 2" [ $? -eq 2 ]
-    check "vellomar $arguments: the usage on stderr" grep -q "Usage: vellomar" "$SCRATCH/usage.err"
-done
+# usage_error NAME ARGUMENTS...: the editor refuses them with status 2.
+usage_error() {
+    local name=$1
+    shift
+    EDITOR_LOG="$SCRATCH/usage" launch_editor "$SCRATCH" "$VELLOMAR" "$@"
+    wait_for_exit 10
+    check "vellomar $name: status 2" status_is 2
+    check "vellomar $name: the usage on stderr" grep -q "Usage: vellomar" "$SCRATCH/usage.err"
+}
+usage_error "--profile" --profile
+usage_error "--profile ''" --profile ""
+usage_error "--scale" --scale
+for scale in 0 9 x 2x -1; do usage_error "--scale $scale" --scale "$scale"; done
 
 echo "== the window title"
 dir=$(new_game_dir title)
