@@ -155,6 +155,22 @@ void BM_CachedFrame(benchmark::State& state) {
     tally.report(state);
 }
 
+// The same tick in a window at scale 2: the cached picture copied twice its
+// size. The copy may allocate nothing in the editor's code either.
+void BM_CachedFrameAtScale2(benchmark::State& state) {
+    busy_screen::show();
+    busyFrameFinished();
+    framePlacement = FramePlacement{2, 0, 0, 2 * WindowWidth, 2 * WindowHeight, true};
+    AllocationTally tally;
+    for (auto _ : state) {
+        drawFrame();
+        finish();
+    }
+    tally.report(state);
+    framePlacement = FramePlacement{};
+    glutReshapeWindow(WindowWidth, WindowHeight);
+}
+
 // The screen the editor opens on with the demo save (three weapons, six
 // items, the first weapon's description), its highlight flashing as the
 // 33 ms timer flips it: after the first two ticks, both pictures come from
@@ -315,6 +331,7 @@ FRAME_BENCHMARK(BM_BareFrame);
 FRAME_BENCHMARK(BM_BusyFrame);
 FRAME_BENCHMARK(BM_BusyFrameWithDescription);
 FRAME_BENCHMARK(BM_CachedFrame);
+FRAME_BENCHMARK(BM_CachedFrameAtScale2);
 FRAME_BENCHMARK(BM_StartupScreenFrame);
 FRAME_BENCHMARK(BM_BareFrameWithEventLoop);
 FRAME_BENCHMARK(BM_BusyFrameWithEventLoop);
