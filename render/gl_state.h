@@ -30,6 +30,12 @@ void useDrawingMode(DrawingMode mode, GLuint texture = 0);
 // it whole.
 void forgetDrawingMode();
 
+// A new texture of width x height texels, bound, its texels not yet given:
+// nearest texel, clamped at the edges, and in the 8-bit BGRA the software
+// renderer samples and draws into fastest. Every picture, letter and
+// offscreen frame lives in one.
+GLuint makePixelTexture(GLsizei width, GLsizei height);
+
 // The software renderer frees several megabytes of scene memory after every
 // frame it draws; glibc is asked to keep it rather than hand it back to the
 // kernel and fault it in again, which doubled the editor's CPU per frame.

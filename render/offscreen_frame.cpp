@@ -21,11 +21,7 @@ bool areaBeforeTopRowFirst = false;
 // The BGRA layout is the window's own, which the software renderer draws
 // into fastest and copies to the window row by row.
 void make(Picture& p) {
-    glGenTextures(1, &p.colour);
-    glBindTexture(GL_TEXTURE_2D, p.colour);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FrameWidth, FrameHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    p.colour = makePixelTexture(FrameWidth, FrameHeight);
     glGenFramebuffers(1, &p.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colour, 0);

@@ -114,15 +114,7 @@ void layOut() {
 
 void upload() {
     if (atlas.blockCount == 0) layOut();
-    glGenTextures(1, &atlas.texture);
-    glBindTexture(GL_TEXTURE_2D, atlas.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Stored as the software renderer's own 8-bit BGRA, which it samples
-    // fastest.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, AtlasWidth, atlas.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    atlas.texture = makePixelTexture(AtlasWidth, atlas.height);
     // Every width is a multiple of 4, so the rows are packed under the
     // default alignment; whatever the caller set is put back afterwards.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
