@@ -98,15 +98,15 @@ int followCommandLine(int argc, char** argv) {
                 optionsEnded = true;
                 continue;
             }
-            if (std::strcmp(argument, "--profile") == 0 || std::strcmp(argument, "--scale") == 0) {
+            const bool profileOption = std::strcmp(argument, "--profile") == 0;
+            const bool scaleOption = std::strcmp(argument, "--scale") == 0;
+            if (profileOption || scaleOption) {
                 if (i + 1 == argc) return wrongArgument("a value is missing after", argument);
                 const char* value = argv[++i];
-                if (argument[2] == 'p') {
-                    if (value[0] == '\0') return wrongArgument("no file given to", argument);
-                    profileFile = value;
-                } else if (!readScale(value, launchOptions.scale)) {
+                if (profileOption && value[0] == '\0') return wrongArgument("no file given to", argument);
+                if (profileOption) profileFile = value;
+                if (scaleOption && !readScale(value, launchOptions.scale))
                     return wrongArgument("--scale takes a whole number from 1 to 8, not", value);
-                }
                 continue;
             }
             return wrongArgument("unknown option", argument);

@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -209,9 +210,7 @@ bool writeInPlace(const char* target, const FileContent& content, const WriteHoo
     const bool ownTail = content.tailFd >= 0 && fstat(content.tailFd, &source) == 0 &&
                          source.st_dev == info.st_dev && source.st_ino == info.st_ino;
     const FileContent written = ownTail ? FileContent{content.head, content.headSize, -1} : content;
-    const off_t touched = ownTail ? (info.st_size < static_cast<off_t>(content.headSize) ? info.st_size
-                                                                                        : static_cast<off_t>(content.headSize))
-                                  : info.st_size;
+    const off_t touched = ownTail ? std::min(info.st_size, static_cast<off_t>(content.headSize)) : info.st_size;
     constexpr off_t RestoreCapacity = 4096;  // a save's own bytes always fit
     unsigned char previous[RestoreCapacity];
     const ssize_t kept = touched <= RestoreCapacity ? pread(fd, previous, static_cast<std::size_t>(touched), 0) : -1;
