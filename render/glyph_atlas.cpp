@@ -1,5 +1,3 @@
-// GL's framebuffer objects are core since 3.0; Mesa's libGL exports them.
-#define GL_GLEXT_PROTOTYPES
 #include "render/glyph_atlas.h"
 
 #include "render/gl_state.h"
@@ -7,11 +5,30 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+// freeglut's own record of a bitmap font, as its glutBitmapCharacter reads
+// it: each letter is its width in pixels, then its rows bottom to top, each
+// row whole bytes, the leftmost pixel in the highest bit. freeglut exports
+// the fonts under these names. They are weak here: a GLUT without them
+// leaves the writing to glutBitmapCharacter.
+struct GlutBitmapFont {
+    const char* name;
+    int quantity;
+    int height;
+    const unsigned char** characters;
+    float xorig, yorig;
+};
+extern "C" {
+extern const GlutBitmapFont fgFontTimesRoman24 __attribute__((weak));
+extern const GlutBitmapFont fgFontTimesRoman10 __attribute__((weak));
+}
+
 constexpr int FontCount = 2;
 void* const AtlasFonts[FontCount] = {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIMES_ROMAN_10};
+const GlutBitmapFont* const FontData[FontCount] = {&fgFontTimesRoman24, &fgFontTimesRoman10};
 
 // glutBitmapCharacter draws the codes 1 to 255 and nothing else; text
 // reaches it as signed characters, so bytes above 127 arrive as negative
@@ -19,13 +36,8 @@ void* const AtlasFonts[FontCount] = {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIM
 constexpr int FirstCode = 1;
 constexpr int CodeCount = 128;
 
-// The letters are drawn a strip of cells at a time, read back, and their lit
-// boxes packed into the sheet that becomes the texture; each read-back waits
-// for the renderer, so the strip is wide. Both sizes of the sheet are powers
-// of two, so texel edges are exact texture coordinates.
-constexpr int StripWidth = 2048;
-constexpr int MaxCellWidth = 72;
-constexpr int MaxCellHeight = 64;
+// Both sizes of the sheet are powers of two, so texel edges are exact
+// texture coordinates.
 constexpr int SheetWidth = 512;
 constexpr int SheetHeight = 256;
 
@@ -43,14 +55,15 @@ struct AtlasFont {
     bool complete;  // every letter fitted; otherwise GLUT writes this font
 };
 
+// The sheet depends only on the fonts, so it is made once; each GL context
+// gets its own texture of it.
 struct GlyphAtlas {
     AtlasFont fonts[FontCount];
+    bool sheetMade = false;
     GLuint texture = 0;
 };
 GlyphAtlas atlas;
 
-// Start-up scratch: no buffer is allocated.
-unsigned char strip[StripWidth * MaxCellHeight];
 unsigned char sheet[SheetWidth * SheetHeight];
 
 // Places boxes left to right in rows of the sheet.
@@ -72,130 +85,65 @@ struct ShelfPacker {
     }
 };
 
-// Each cell holds the raster position half a font height from its left and
-// a font height from its bottom: room for any origin GLUT gives a letter.
-struct Cells {
-    int width, height, rasterX, rasterY;
-};
-
-Cells cellsFor(void* font) {
-    const int fontHeight = glutBitmapHeight(font);
-    int widest = 0;
-    for (int code = FirstCode; code < CodeCount; ++code) widest = std::max(widest, glutBitmapWidth(font, code));
-    return Cells{widest + fontHeight, 2 * fontHeight, fontHeight / 2, fontHeight};
+// The record is only trusted where it says what GLUT's own calls say: the
+// same height and, for every letter, the same advance.
+bool fontDataMatchesGlut(const GlutBitmapFont* data, void* font) {
+    if (!data || data->quantity < CodeCount || data->height != glutBitmapHeight(font)) return false;
+    for (int code = FirstCode; code < CodeCount; ++code)
+        if (!data->characters[code] || data->characters[code][0] != glutBitmapWidth(font, code)) return false;
+    return true;
 }
 
-// Finds the lit box of the letter in cell `cell` of the strip read back, and
-// copies it into the sheet. A letter touching its cell's edge might reach
-// beyond it, so the font is then left to GLUT.
-bool takeLetter(const Cells& cells, int cell, Glyph& glyph, ShelfPacker& packer) {
-    const int cellX = cell * cells.width;
-    int left = cells.width, right = -1, bottom = cells.height, top = -1;
-    for (int row = 0; row < cells.height; ++row)
-        for (int column = 0; column < cells.width; ++column)
-            if (strip[row * StripWidth + cellX + column] > 127) {
+bool bitIsSet(const unsigned char* rows, int rowBytes, int row, int column) {
+    return (rows[row * rowBytes + column / 8] >> (7 - column % 8)) & 1;
+}
+
+// Finds the letter's lit box in its bitmap and copies it into the sheet.
+// glBitmap puts the bitmap's lower-left corner at the raster position less
+// the font's origin, rounded down.
+bool takeLetter(const GlutBitmapFont& data, int code, Glyph& glyph, ShelfPacker& packer) {
+    const unsigned char* face = data.characters[code];
+    const int width = face[0], rowBytes = (width + 7) / 8;
+    const unsigned char* rows = face + 1;
+    int left = width, right = -1, bottom = data.height, top = -1;
+    for (int row = 0; row < data.height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (bitIsSet(rows, rowBytes, row, column)) {
                 left = std::min(left, column);
                 right = std::max(right, column);
                 bottom = std::min(bottom, row);
                 top = std::max(top, row);
             }
+    glyph.advance = static_cast<int16_t>(width);
     if (right < 0) return true;  // nothing to draw, only the advance
-    if (left == 0 || bottom == 0 || right == cells.width - 1 || top == cells.height - 1) return false;
 
-    glyph.left = static_cast<int16_t>(left - cells.rasterX);
-    glyph.bottom = static_cast<int16_t>(bottom - cells.rasterY);
+    glyph.left = static_cast<int16_t>(left + static_cast<int>(std::floor(-data.xorig)));
+    glyph.bottom = static_cast<int16_t>(bottom + static_cast<int>(std::floor(-data.yorig)));
     glyph.width = static_cast<int16_t>(right - left + 1);
     glyph.height = static_cast<int16_t>(top - bottom + 1);
     if (!packer.place(glyph.width, glyph.height, glyph.sheetX, glyph.sheetY)) return false;
     for (int row = 0; row < glyph.height; ++row)
         for (int column = 0; column < glyph.width; ++column)
             sheet[(glyph.sheetY + row) * SheetWidth + glyph.sheetX + column] =
-                strip[(bottom + row) * StripWidth + cellX + left + column] > 127 ? 255 : 0;
+                bitIsSet(rows, rowBytes, bottom + row, left + column) ? 255 : 0;
     return true;
 }
 
-// Draws every letter of the font with GLUT into the strip framebuffer, in
-// white, and takes them from there.
-void takeFont(void* font, AtlasFont& into, ShelfPacker& packer) {
+void takeFont(const GlutBitmapFont* data, void* font, AtlasFont& into, ShelfPacker& packer) {
     into = AtlasFont{};
-    into.complete = true;
-    const Cells cells = cellsFor(font);
-    if (cells.width > MaxCellWidth || cells.height > MaxCellHeight) {
-        into.complete = false;
-        return;
-    }
-    const int cellsPerStrip = StripWidth / cells.width;
-    for (int first = 0; first < CodeCount; first += cellsPerStrip) {
-        const int count = std::min(cellsPerStrip, CodeCount - first);
-        glClear(GL_COLOR_BUFFER_BIT);
-        for (int cell = 0; cell < count; ++cell) {
-            if (first + cell < FirstCode) continue;
-            glRasterPos2i(cell * cells.width + cells.rasterX, cells.rasterY);
-            glutBitmapCharacter(font, first + cell);
-        }
-        glReadPixels(0, 0, StripWidth, cells.height, GL_RED, GL_UNSIGNED_BYTE, strip);
-        for (int cell = 0; cell < count; ++cell) {
-            const int code = first + cell;
-            if (code < FirstCode) continue;
-            Glyph& glyph = into.glyphs[code];
-            glyph.advance = static_cast<int16_t>(glutBitmapWidth(font, code));
-            if (!takeLetter(cells, cell, glyph, packer)) into.complete = false;
-        }
-    }
+    into.complete = fontDataMatchesGlut(data, font);
+    for (int code = FirstCode; code < CodeCount && into.complete; ++code)
+        into.complete = takeLetter(*data, code, into.glyphs[code], packer);
 }
 
-// Everything GL-side is put back as it was: this can run in the middle of
-// a frame, the first time text is written in a new context.
-void drawLettersIntoSheet() {
-    GLint drawFramebuffer = 0, readFramebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, StripWidth, 0.0, MaxCellHeight, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    GLuint framebuffer = 0, colour = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, StripWidth, MaxCellHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, StripWidth, MaxCellHeight);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_COLOR_LOGIC_OP);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-
-    std::fill(sheet, sheet + sizeof sheet, 0);
+void makeSheet() {
     ShelfPacker packer;
-    for (int f = 0; f < FontCount; ++f) takeFont(AtlasFonts[f], atlas.fonts[f], packer);
-
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    for (int f = 0; f < FontCount; ++f) takeFont(FontData[f], AtlasFonts[f], atlas.fonts[f], packer);
+    atlas.sheetMade = true;
 }
 
 void make() {
-    drawLettersIntoSheet();
+    if (!atlas.sheetMade) makeSheet();
     atlas.texture = makePixelTexture(SheetWidth, SheetHeight);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

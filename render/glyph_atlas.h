@@ -1,7 +1,7 @@
 // The letters of the two GLUT bitmap fonts the editor writes with, in one
-// alpha texture made once per GL context from what glutBitmapCharacter
-// itself draws (its bitmaps and advances, nothing redrawn by hand), and
-// written from it as one textured quad per letter.
+// alpha texture made once per GL context from GLUT's own bitmaps and
+// advances (nothing redrawn by hand), and written from it as one textured
+// quad per letter.
 #pragma once
 
 #include <cstdint>
