@@ -1,7 +1,11 @@
 #include "render/gl_state.h"
 
+#include <GL/freeglut.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <malloc.h>
+
+#include <cstring>
 
 namespace {
 
@@ -9,6 +13,33 @@ int32_t areaWidth = 640;
 int32_t areaHeight = 480;
 bool areaTopRowFirst = false;
 DrawingMode currentMode = DrawingMode::Unknown;
+bool programOn = false;  // a fragment program replaces the texture environment
+
+// Fragment programs are an extension: its entry points are looked up once.
+PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
+PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
+PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
+
+bool haveFragmentPrograms() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !std::strstr(extensions, "GL_ARB_fragment_program")) return false;
+    if (!genPrograms) {
+        genPrograms = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(glutGetProcAddress("glGenProgramsARB"));
+        bindProgram = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(glutGetProcAddress("glBindProgramARB"));
+        programString = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(glutGetProcAddress("glProgramStringARB"));
+    }
+    return genPrograms && bindProgram && programString;
+}
+
+void useProgram(GLuint program) {
+    if (program != 0) {
+        bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else if (programOn && bindProgram) {
+        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    }
+    programOn = program != 0;
+}
 
 }  // namespace
 
@@ -35,12 +66,14 @@ int32_t drawingAreaHeight() { return areaHeight; }
 
 bool drawingAreaIsTopRowFirst() { return areaTopRowFirst; }
 
-void useDrawingMode(DrawingMode mode, GLuint texture) {
+void useDrawingMode(DrawingMode mode, GLuint texture, GLuint program) {
     if (mode == currentMode) return;
     currentMode = mode;
+    useProgram(mode == DrawingMode::Pictures ? program : 0);
     switch (mode) {
         case DrawingMode::Pictures:
-            // The texel's colour as it is, like the pixels glDrawPixels wrote.
+            // The texel's colour as it is, like the pixels glDrawPixels wrote:
+            // by the program, or else by the texture environment.
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -80,9 +113,23 @@ GLuint makePixelTexture(GLsizei width, GLsizei height) {
     return texture;
 }
 
+GLuint makeFragmentProgram(const char* text) {
+    if (!haveFragmentPrograms()) return 0;
+    for (int stale = 0; stale < 16 && glGetError() != GL_NO_ERROR; ++stale) {
+    }
+    GLuint program = 0;
+    genPrograms(1, &program);
+    bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+    programString(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(std::strlen(text)), text);
+    return glGetError() == GL_NO_ERROR ? program : 0;
+}
+
 void keepRendererMemory() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
 
-void forgetDrawingMode() { currentMode = DrawingMode::Unknown; }
+void forgetDrawingMode() {
+    currentMode = DrawingMode::Unknown;
+    programOn = true;  // so that the next mode turns any program off
+}
 
 void restorePlainGl() {
     forgetDrawingMode();

@@ -23,7 +23,9 @@ bool drawingAreaIsTopRowFirst();
 // shader, so each primitive asks for what it needs and the state changes
 // only when the previous primitive left another.
 enum class DrawingMode { Unknown, Plain, Pictures, Letters };
-void useDrawingMode(DrawingMode mode, GLuint texture = 0);
+// Pictures are drawn by `program` where there is one (see
+// makeFragmentProgram), by the texture environment where it is 0.
+void useDrawingMode(DrawingMode mode, GLuint texture = 0, GLuint program = 0);
 
 // The pipeline state is no longer known: a new GL context, a texture made
 // again, or GL calls from outside the primitives. The next primitive sets
@@ -35,6 +37,11 @@ void forgetDrawingMode();
 // renderer samples and draws into fastest. Every picture, letter and
 // offscreen frame lives in one.
 GLuint makePixelTexture(GLsizei width, GLsizei height);
+
+// A fragment program made from the text of an ARB assembly program, or 0
+// where GL has none or refuses the text. A program is made in a moment,
+// where the GLSL compiler would add tens of milliseconds to the start.
+GLuint makeFragmentProgram(const char* text);
 
 // The software renderer frees several megabytes of scene memory after every
 // frame it draws; glibc is asked to keep it rather than hand it back to the

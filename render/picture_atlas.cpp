@@ -11,13 +11,19 @@
 
 namespace {
 
-constexpr int AtlasWidth = 512;
-constexpr int MaxBlocks = 32;
+// Texels of the texture per stored pixel, in each direction: every picture is
+// drawn at twice its size, and with the texture at that size too, each texel
+// lands on exactly one pixel, which the renderer copies without filtering.
+constexpr int Scale = 2;
+constexpr int AtlasWidth = 512;  // in stored pixels; the texture is twice as wide
+constexpr int MaxPieceRows = 64;
+constexpr int MaxPieces = 64;
 constexpr int MaxFrames = 128;
 
-// Blocks are converted to BGRA here, a block at a time, before upload.
-constexpr int MaxBlockTexels = 32 * 1024;
-unsigned char bgra[MaxBlockTexels * 4];
+// Pieces are converted to BGRA at twice their size here, one at a time,
+// before upload.
+constexpr int MaxPieceTexels = AtlasWidth * MaxPieceRows * Scale * Scale;
+unsigned char bgra[MaxPieceTexels * 4];
 
 // Icons of types that have none are copies of all-black bytes; black is a
 // picture of the atlas too.
@@ -25,15 +31,16 @@ constexpr int BlackWidth = 32;
 constexpr int BlackHeight = 16;
 const unsigned char blackIcon[BlackWidth * BlackHeight * 3] = {};
 
-// One set of the catalogue as a block of the texture: its frames stacked as
-// they are stored, the first stored row at texel row y.
-struct Block {
+// Whole frames of one set of the catalogue, stacked as they are stored, the
+// first stored row at row y. A tall set is cut into several pieces so that
+// the texture stays small.
+struct Piece {
     const unsigned char* pixels;
-    int32_t width, rows;
+    int32_t width, rows, frameHeight;
     int32_t x, y;
 };
 
-// One frame of a block, found by its bytes when a copy of it is drawn.
+// One frame, found by its bytes when a copy of it is drawn.
 struct Frame {
     uint64_t hash;
     int32_t width, height;
@@ -46,15 +53,24 @@ struct Place {
 };
 
 struct Atlas {
-    Block blocks[MaxBlocks];
-    int blockCount = 0;
+    Piece pieces[MaxPieces];
+    int pieceCount = 0;
     Frame frames[MaxFrames];
     int frameCount = 0;
     int32_t height = 0;
-    float texelWidth = 0, texelHeight = 0;  // the size of one texel in texture coordinates
+    float texelWidth = 0, texelHeight = 0;  // one stored pixel in texture coordinates
     GLuint texture = 0;
+    GLuint program = 0;  // 0 where GL has no fragment programs
 };
 Atlas atlas;
+
+// The texel as it is, like the pixels glDrawPixels wrote. A program this
+// plain lets the software renderer copy a picture's rows instead of shading
+// each pixel.
+const char CopyTexelProgram[] =
+    "!!ARBfp1.0\n"
+    "TEX result.color, fragment.texcoord[0], texture[0], 2D;\n"
+    "END\n";
 
 uint64_t hashBytes(const unsigned char* bytes, std::size_t count) {
     uint64_t hash = 14695981039346656037u;
@@ -68,90 +84,108 @@ uint64_t hashBytes(const unsigned char* bytes, std::size_t count) {
     return hash;
 }
 
-void addFrame(const unsigned char* pixels, int32_t width, int32_t height, const Block& block, int32_t row) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-    atlas.frames[atlas.frameCount++] = Frame{hashBytes(pixels, bytes), width, height, pixels, block.x, block.y + row};
+// A frame too large for a piece stays out of the atlas: glDrawPixels draws it.
+void addPieces(const unsigned char* pixels, int32_t width, int32_t height, int frameCount) {
+    if (width > AtlasWidth || height > MaxPieceRows) return;
+    const int framesPerPiece = MaxPieceRows / height;
+    for (int first = 0; first < frameCount && atlas.pieceCount < MaxPieces; first += framesPerPiece) {
+        const int frames = std::min(framesPerPiece, frameCount - first);
+        atlas.pieces[atlas.pieceCount++] =
+            Piece{pixels + static_cast<std::size_t>(first) * width * height * 3, width, frames * height, height, 0, 0};
+    }
 }
 
-// Shelves, tallest blocks first: the layout depends only on the catalogue,
+void addFrame(const unsigned char* pixels, int32_t width, int32_t height, int32_t x, int32_t y) {
+    if (atlas.frameCount == MaxFrames) return;  // a copy of it is drawn by glDrawPixels
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
+    atlas.frames[atlas.frameCount++] = Frame{hashBytes(pixels, bytes), width, height, pixels, x, y};
+}
+
+// Shelves, tallest pieces first: the layout depends only on the catalogue,
 // so it is made once for every context.
 void layOut() {
+    addPieces(blackIcon, BlackWidth, BlackHeight, 1);
     for (int i = 0; i < imageCatalogueSize; ++i) {
         const ImageSet& set = imageCatalogue[i].images;
-        atlas.blocks[atlas.blockCount++] = Block{set.pixels, set.width, set.height * set.frameCount, 0, 0};
+        addPieces(set.pixels, set.width, set.height, set.frameCount);
     }
-    atlas.blocks[atlas.blockCount++] = Block{blackIcon, BlackWidth, BlackHeight, 0, 0};
 
-    Block* order[MaxBlocks];
-    for (int i = 0; i < atlas.blockCount; ++i) order[i] = &atlas.blocks[i];
-    std::stable_sort(order, order + atlas.blockCount, [](const Block* a, const Block* b) { return a->rows > b->rows; });
+    Piece* order[MaxPieces];
+    for (int i = 0; i < atlas.pieceCount; ++i) order[i] = &atlas.pieces[i];
+    std::stable_sort(order, order + atlas.pieceCount, [](const Piece* a, const Piece* b) { return a->rows > b->rows; });
     int32_t x = 0, y = 0, shelfHeight = 0;
-    for (int i = 0; i < atlas.blockCount; ++i) {
-        Block& block = *order[i];
-        if (x + block.width > AtlasWidth) {
+    for (int i = 0; i < atlas.pieceCount; ++i) {
+        Piece& piece = *order[i];
+        if (x + piece.width > AtlasWidth) {
             x = 0;
             y += shelfHeight;
             shelfHeight = 0;
         }
-        block.x = x;
-        block.y = y;
-        x += block.width;
-        shelfHeight = std::max(shelfHeight, block.rows);
+        piece.x = x;
+        piece.y = y;
+        x += piece.width;
+        shelfHeight = std::max(shelfHeight, piece.rows);
     }
     atlas.height = y + shelfHeight;
     atlas.texelWidth = 1.0f / AtlasWidth;
     atlas.texelHeight = 1.0f / static_cast<float>(atlas.height);
 
-    for (int i = 0; i < imageCatalogueSize; ++i) {
-        const ImageSet& set = imageCatalogue[i].images;
-        for (int frame = 0; frame < set.frameCount; ++frame)
-            addFrame(set.frame(frame), set.width, set.height, atlas.blocks[i], frame * set.height);
+    const Piece& black = atlas.pieces[0];
+    for (int i = 1; i < atlas.pieceCount; ++i) {
+        const Piece& p = atlas.pieces[i];
+        for (int32_t row = 0; row < p.rows; row += p.frameHeight)
+            addFrame(p.pixels + static_cast<std::size_t>(row) * p.width * 3, p.width, p.frameHeight, p.x, p.y + row);
     }
-    const Block& black = atlas.blocks[atlas.blockCount - 1];
-    addFrame(blackIcon, weaponIconSheet.width, weaponIconSheet.height, black, 0);
-    addFrame(blackIcon, itemIconSheet.width, itemIconSheet.height, black, 0);
+    addFrame(blackIcon, weaponIconSheet.width, weaponIconSheet.height, black.x, black.y);
+    addFrame(blackIcon, itemIconSheet.width, itemIconSheet.height, black.x, black.y);
+}
+
+// Each stored RGB pixel becomes 2 x 2 opaque BGRA texels.
+void uploadPiece(const Piece& piece) {
+    const int texelRow = piece.width * Scale;
+    for (int row = 0; row < piece.rows; ++row) {
+        unsigned char* out = bgra + static_cast<std::size_t>(row) * Scale * texelRow * 4;
+        const unsigned char* in = piece.pixels + static_cast<std::size_t>(row) * piece.width * 3;
+        for (int column = 0; column < piece.width; ++column, in += 3)
+            for (int copy = 0; copy < Scale; ++copy, out += 4) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
+            }
+        std::memcpy(bgra + (static_cast<std::size_t>(row) * Scale + 1) * texelRow * 4,
+                    bgra + static_cast<std::size_t>(row) * Scale * texelRow * 4, static_cast<std::size_t>(texelRow) * 4);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, piece.x * Scale, piece.y * Scale, texelRow, piece.rows * Scale, GL_BGRA,
+                    GL_UNSIGNED_BYTE, bgra);
 }
 
 void upload() {
-    if (atlas.blockCount == 0) layOut();
-    atlas.texture = makePixelTexture(AtlasWidth, atlas.height);
-    // Every width is a multiple of 4, so the rows are packed under the
-    // default alignment; whatever the caller set is put back afterwards.
+    if (atlas.pieceCount == 0) layOut();
+    atlas.texture = makePixelTexture(AtlasWidth * Scale, atlas.height * Scale);
+    // Whatever the caller set for unpacking is put back afterwards.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (int i = 0; i < atlas.blockCount; ++i) {
-        const Block& b = atlas.blocks[i];
-        const int texels = b.width * b.rows;
-        if (texels > MaxBlockTexels) {  // GL converts it, more slowly
-            glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.rows, GL_RGB, GL_UNSIGNED_BYTE, b.pixels);
-            continue;
-        }
-        for (int t = 0; t < texels; ++t) {
-            bgra[4 * t] = b.pixels[3 * t + 2];
-            bgra[4 * t + 1] = b.pixels[3 * t + 1];
-            bgra[4 * t + 2] = b.pixels[3 * t];
-            bgra[4 * t + 3] = 255;
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.rows, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
-    }
+    for (int i = 0; i < atlas.pieceCount; ++i) uploadPiece(atlas.pieces[i]);
     glPopClientAttrib();
-    forgetDrawingMode();  // the texture binding changed
+    atlas.program = makeFragmentProgram(CopyTexelProgram);
+    forgetDrawingMode();  // the texture and program bindings changed
 }
 
 // Where in the texture the rows starting at `pixels` are: a pointer into a
-// block gives its row directly; anything else is matched by its bytes.
+// piece gives its row directly; anything else is matched by its bytes.
 bool find(const unsigned char* pixels, int32_t width, int32_t height, Place& place) {
-    for (int i = 0; i < atlas.blockCount; ++i) {
-        const Block& b = atlas.blocks[i];
-        const std::ptrdiff_t rowBytes = b.width * 3;
-        const std::ptrdiff_t offset = pixels - b.pixels;
-        if (pixels < b.pixels || offset >= rowBytes * b.rows) continue;
+    for (int i = 0; i < atlas.pieceCount; ++i) {
+        const Piece& p = atlas.pieces[i];
+        const std::ptrdiff_t rowBytes = p.width * 3;
+        const std::ptrdiff_t offset = pixels - p.pixels;
+        if (pixels < p.pixels || offset >= rowBytes * p.rows) continue;
         const int32_t row = static_cast<int32_t>(offset / rowBytes);
-        if (width != b.width || offset % rowBytes != 0 || row + height > b.rows) return false;
-        place = Place{b.x, b.y + row};
+        if (width != p.width || offset % rowBytes != 0 || row + height > p.rows) return false;
+        place = Place{p.x, p.y + row};
         return true;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
@@ -173,7 +207,7 @@ bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, c
     Place place;
     if (!find(pixels, width, height, place)) return false;
 
-    useDrawingMode(DrawingMode::Pictures, atlas.texture);
+    useDrawingMode(DrawingMode::Pictures, atlas.texture, atlas.program);
     const float left = static_cast<float>(place.x) * atlas.texelWidth;
     const float right = static_cast<float>(place.x + width) * atlas.texelWidth;
     const float top = static_cast<float>(place.y) * atlas.texelHeight;  // the first stored row
@@ -191,4 +225,7 @@ bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, c
     return true;
 }
 
-void forgetPictureAtlas() { atlas.texture = 0; }
+void forgetPictureAtlas() {
+    atlas.texture = 0;
+    atlas.program = 0;
+}
