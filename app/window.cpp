@@ -7,6 +7,7 @@
 #include "app/frame_cache.h"
 #include "app/keyboard.h"
 #include "app/ui_state.h"
+#include "audio/sound_cue.h"
 #include "profile/profile_image.h"
 #include "render/gl_state.h"
 #include "render/primitives.h"
@@ -98,6 +99,7 @@ void createMainWindow() {
 void applyViewport(int width, int height) { useDrawingArea(width, height); }
 
 void fastBlinkTimer(int /*value*/) {
+    openCueOutputs();  // once, after the first frame
     uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
     glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
     glutPostRedisplay();

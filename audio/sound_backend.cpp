@@ -18,8 +18,8 @@ SDL_AudioSpec firstFormat;
 
 bool convertTo(const SdlLibrary& s, const SDL_AudioSpec& from, const SDL_AudioSpec& to, SoundClip& clip) {
     SDL_AudioCVT conversion;
-    const int needed = s.SDL_BuildAudioCVT(&conversion, from.format, from.channels, from.freq, to.format, to.channels,
-                                         to.freq);
+    const int needed =
+        s.SDL_BuildAudioCVT(&conversion, from.format, from.channels, from.freq, to.format, to.channels, to.freq);
     if (needed < 0) return false;
     if (needed == 0) return true;
     conversion.len = static_cast<int>(clip.length);

@@ -75,15 +75,26 @@ void runSilent() {
 
 }  // namespace
 
-void openCues() {
+void loadCues() {
     loadCue(weaponCue);
     loadCue(itemCue);
+}
+
+void openCueOutputs() {
+    static bool opened = false;
+    if (opened) return;
+    opened = true;
     for (SoundCue* cue : {&weaponCue, &itemCue}) {
         if (!openOutput(*cue)) {
             runSilent();
             return;
         }
     }
+}
+
+void openCues() {
+    loadCues();
+    openCueOutputs();
 }
 
 void playCue(SoundCue& cue) {

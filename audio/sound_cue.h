@@ -32,6 +32,13 @@ constexpr const char* CueFolders[] = {
 // stay silent.
 void openCues();
 
+// openCues in two halves, for the editor's start: the files before anything
+// else, the output once the first frame is shown (opening a sound server
+// takes a while, and the window need not wait for it). A cue played before
+// its output is open stays silent. openCueOutputs acts once.
+void loadCues();
+void openCueOutputs();
+
 // Starts the cue without waiting for it. When playing fails the player is
 // told once and the cues stay silent; the editing goes on.
 void playCue(SoundCue& cue);
