@@ -4,7 +4,6 @@
 #include "app/ending.h"
 #include "app/startup.h"
 #include "app/window.h"
-#include "audio/sdl_library.h"
 #include "audio/sound_cue.h"
 #include "profile/profile_image.h"
 #include "render/gl_state.h"
@@ -24,8 +23,14 @@ int main(int argc, char** argv) {
 
     const int status = followCommandLine(argc, argv);
     if (status >= 0) return status;
-    // SDL arrives on a helper thread while GLUT loads the GL driver here.
-    startLoadingSdl();
+
+    // The cue files come first: a broken cue file ends the editor before it
+    // reads or writes anything. Their sound output opens on the first tick
+    // after the first frame: the window need not wait for a sound server.
+    loadCues();
+    prepareForEnding();
+    if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
+    loadEverything();
 
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -37,15 +42,6 @@ int main(int argc, char** argv) {
     // The arguments were the editor's own; GLUT gets none to misread.
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
-
-    // The cue files come before the profile and the window: a broken cue
-    // file ends the editor before it reads or writes anything. Their sound
-    // output opens on the first tick after the first frame.
-    loadCues();
-    prepareForEnding();
-    if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
-    loadEverything();
-
     createMainWindow();
     startBlinkTimers();
     chooseGameMode();

@@ -1,7 +1,8 @@
 #include "app/message_box.h"
 
 #include "app/frame_cache.h"
-#include "audio/sdl_library.h"
+
+#include <SDL.h>
 
 #include <climits>
 #include <csignal>
@@ -39,9 +40,8 @@ const char* logAndShorten(const char* caption, const char* text) {
 }
 
 void logNoBox() {
-    const SdlLibrary* s = sdl();
     std::fprintf(stderr, "(no message box could be shown: %s)\n",
-                 boxesStopped ? "the editor is ending" : s ? s->SDL_GetError() : sdlLoadError());
+                 boxesStopped ? "the editor is ending" : SDL_GetError());
     std::fflush(stderr);
 }
 
@@ -97,9 +97,7 @@ bool showMessageBox(const char* caption, const char* text) {
     markFrameStale();  // what the box reports may be drawn too
     const char* boxText = logAndShorten(caption, text);
     // Needs no SDL initialisation; fails at once when there is no display.
-    const SdlLibrary* s = sdl();
-    if (!boxesStopped && s && s->SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0)
-        return true;
+    if (!boxesStopped && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
     logNoBox();
     return false;
 }
@@ -113,8 +111,7 @@ BoxAnswer askInMessageBox(const char* caption, const char* text, const char* con
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, boxText, 2, buttons, nullptr};
     int pressed = -1;
-    const SdlLibrary* s = sdl();
-    if (boxesStopped || !s || s->SDL_ShowMessageBox(&box, &pressed) != 0) {
+    if (boxesStopped || SDL_ShowMessageBox(&box, &pressed) != 0) {
         logNoBox();
         return AnswerNoBox;
     }

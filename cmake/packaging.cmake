@@ -62,11 +62,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The linked libraries come from shlibdeps; SDL2, loaded at run time, is
-# named here, since shlibdeps cannot see it. The message boxes are drawn with the X
+# The libraries come from shlibdeps. The message boxes are drawn with the X
 # core fonts; Debian has font packages recommended, never depended on, and
 # apt installs what is recommended.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 
 include(CPack)
