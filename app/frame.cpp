@@ -74,6 +74,13 @@ void drawPicture(int picture) {
     notePictureDrawn(picture);
 }
 
+// A window of the frame's own size, at scale 1: the frame can be drawn in
+// it directly.
+bool showsFrameAsItIs() {
+    return framePlacement.scale == 1 && framePlacement.left == 0 && framePlacement.bottom == 0 &&
+           framePlacement.width == WindowWidth && framePlacement.height == WindowHeight;
+}
+
 int currentBlinkPicture() { return (uiState.fastBlink ? 2 : 0) + (uiState.slowBlink ? 1 : 0); }
 
 }  // namespace
@@ -87,6 +94,15 @@ void drawFrame() {
     }
     // Between keys only the blink flags change, and each combination of them
     // is drawn once; every later tick copies that picture to the window.
+    if (windowIsNew() && showsFrameAsItIs()) {
+        drawPanels();
+        drawOverPanels();
+        noteWindowShown();
+        serveSaveRequest();
+        glutSwapBuffers();
+        return;
+    }
+    noteWindowShown();
     const int picture = currentBlinkPicture();
     if (!pictureIsCurrent(picture)) drawPicture(picture);
     serveSaveRequest();

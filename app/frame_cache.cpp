@@ -5,6 +5,7 @@
 namespace {
 
 uint8_t currentPictures = 0;  // one bit per picture
+bool windowNew = true;
 constexpr uint8_t FramePictures = (1 << FramePictureCount) - 1;
 
 }  // namespace
@@ -15,4 +16,11 @@ void notePictureDrawn(int picture) { currentPictures = static_cast<uint8_t>(curr
 
 void markFrameStale() { currentPictures = static_cast<uint8_t>(currentPictures & ~FramePictures); }
 
-void markPicturesLost() { currentPictures = 0; }
+void markPicturesLost() {
+    currentPictures = 0;
+    windowNew = true;
+}
+
+bool windowIsNew() { return windowNew; }
+
+void noteWindowShown() { windowNew = false; }

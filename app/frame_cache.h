@@ -21,5 +21,11 @@ void notePictureDrawn(int picture);
 void markFrameStale();
 
 // A new window: its GL context holds none of the pictures, not even the
-// panels.
+// panels, and it has shown no frame yet.
 void markPicturesLost();
+
+// A new window's first frame goes straight into it, not into a cached
+// picture: making the offscreen pictures waits for the next tick, and the
+// window shows its first frame sooner.
+bool windowIsNew();
+void noteWindowShown();

@@ -104,6 +104,11 @@ TEST_F(FrameCache, ANewWindowDrawsTheSameFrameWithItsOwnTexturesAndPictures) {
         reopenTestWindow();
         fillScreen(White);  // nothing of the old window's buffers can pass for the frame
         showPicture(picture);
+        EXPECT_EQ(currentPictures(), 0) << "a window's first frame goes straight into it";
+        EXPECT_PIXELS(capture(0, 0, 640, 480), before);
+        fillScreen(White);
+        showPicture(picture);
+        EXPECT_EQ(currentPictures(), 1) << "the next frame is a picture cached in this window";
         EXPECT_PIXELS(capture(0, 0, 640, 480), before);
     }
 }
