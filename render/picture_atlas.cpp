@@ -19,6 +19,7 @@ constexpr int AtlasWidth = 512;  // in stored pixels; the texture is twice as wi
 constexpr int MaxPieceRows = 64;
 constexpr int MaxPieces = 64;
 constexpr int MaxFrames = 128;
+constexpr int PaletteSize = 16;  // fill colours, one stored pixel each, in the last row
 
 // Pieces are converted to BGRA at twice their size here, one at a time,
 // before upload.
@@ -61,6 +62,8 @@ struct Atlas {
     float texelWidth = 0, texelHeight = 0;  // one stored pixel in texture coordinates
     GLuint texture = 0;
     GLuint program = 0;  // 0 where GL has no fragment programs
+    uint32_t palette[PaletteSize];  // 0xRRGGBB of the colours uploaded into this texture
+    int paletteCount = 0;
 };
 Atlas atlas;
 
@@ -126,7 +129,7 @@ void layOut() {
         x += piece.width;
         shelfHeight = std::max(shelfHeight, piece.rows);
     }
-    atlas.height = y + shelfHeight;
+    atlas.height = y + shelfHeight + 1;  // and the palette's row
     atlas.texelWidth = 1.0f / AtlasWidth;
     atlas.texelHeight = 1.0f / static_cast<float>(atlas.height);
 
@@ -202,6 +205,33 @@ bool find(const unsigned char* pixels, int32_t width, int32_t height, Place& pla
 
 }  // namespace
 
+bool usePaletteColour(uint8_t red, uint8_t green, uint8_t blue) {
+    if (atlas.texture == 0) upload();
+    const uint32_t colour = static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | blue;
+    int entry = 0;
+    while (entry < atlas.paletteCount && atlas.palette[entry] != colour) ++entry;
+    if (entry == PaletteSize) return false;
+    const int32_t row = atlas.height - 1;
+    if (entry == atlas.paletteCount) {
+        const unsigned char texels[Scale * Scale * 4] = {blue, green, red, 255, blue, green, red, 255,
+                                                         blue, green, red, 255, blue, green, red, 255};
+        glBindTexture(GL_TEXTURE_2D, atlas.texture);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, entry * Scale, row * Scale, Scale, Scale, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+        glPopClientAttrib();
+        forgetDrawingMode();  // the texture binding changed
+        atlas.palette[atlas.paletteCount++] = colour;
+    }
+    useDrawingMode(DrawingMode::Pictures, atlas.texture, atlas.program);
+    glTexCoord2f((static_cast<float>(entry) + 0.5f) * atlas.texelWidth,
+                 (static_cast<float>(row) + 0.5f) * atlas.texelHeight);
+    return true;
+}
+
 bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
     if (atlas.texture == 0) upload();
     Place place;
@@ -228,4 +258,5 @@ bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, c
 void forgetPictureAtlas() {
     atlas.texture = 0;
     atlas.program = 0;
+    atlas.paletteCount = 0;
 }

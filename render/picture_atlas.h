@@ -14,6 +14,13 @@
 // bytes are no picture of the catalogue.
 bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels);
 
+// Sets GL up to fill in the given colour from a texel of the same texture
+// (added to it the first time the colour is asked for): fills and lines
+// then go through the pictures' own pipeline and cost the renderer none of
+// their own. The caller gives only vertices. Returns false, changing
+// nothing, when the texture has no room for another colour.
+bool usePaletteColour(uint8_t red, uint8_t green, uint8_t blue);
+
 // The texture belonged to a GL context that is gone; the next picture
 // uploads it into the current one.
 void forgetPictureAtlas();

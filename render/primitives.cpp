@@ -46,6 +46,16 @@ DigitState slotDigitState(int position, int32_t value, uint8_t selected, uint8_t
     return Keep;
 }
 
+// The colour fills are drawn in, as bytes, where it is known exactly: grey
+// is given to GL as 0.5, which GL itself rounds.
+Colour fillColour{255, 255, 255};
+bool fillColourKnown = true;
+
+void useFillColour() {
+    if (!fillColourKnown || !usePaletteColour(fillColour.red, fillColour.green, fillColour.blue))
+        useDrawingMode(DrawingMode::Plain);
+}
+
 }  // namespace
 
 void drawImage(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
@@ -117,11 +127,22 @@ void drawHealthNumber(int32_t x, int32_t y, int32_t value, uint8_t highlighted) 
     }
 }
 
-void setColour(Colour colour) { glColor3ub(colour.red, colour.green, colour.blue); }
+void setColour(Colour colour) {
+    glColor3ub(colour.red, colour.green, colour.blue);
+    fillColour = colour;
+    fillColourKnown = true;
+}
 
-void setWhite() { glColor3f(1.0f, 1.0f, 1.0f); }
+void setWhite() {
+    glColor3f(1.0f, 1.0f, 1.0f);
+    fillColour = Colour{255, 255, 255};
+    fillColourKnown = true;
+}
 
-void setGrey() { glColor3f(0.5f, 0.5f, 0.5f); }
+void setGrey() {
+    glColor3f(0.5f, 0.5f, 0.5f);
+    fillColourKnown = false;
+}
 
 void enableLogicOp(GLenum mode) {
     glLogicOp(mode);
@@ -131,7 +152,7 @@ void enableLogicOp(GLenum mode) {
 void disableLogicOp() { glDisable(GL_COLOR_LOGIC_OP); }
 
 void fillRectangle(float left, float bottom, float right, float top) {
-    useDrawingMode(DrawingMode::Plain);
+    useFillColour();
     glBegin(GL_QUADS);
     glVertex2f(left, top);
     glVertex2f(right, top);
@@ -146,7 +167,7 @@ void drawBarFill(int32_t bottom, float share, Colour colour) {
 }
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float width) {
-    useDrawingMode(DrawingMode::Plain);
+    useFillColour();
     glLineWidth(width);
     glBegin(GL_LINES);
     glVertex2i(x0, y0);

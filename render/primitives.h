@@ -75,7 +75,8 @@ inline void setTextColour(bool active) { active ? setWhite() : setGrey(); }
 void enableLogicOp(GLenum mode);
 void disableLogicOp();
 
-// One filled quadrilateral in the current colour.
+// One filled quadrilateral in the colour last given by setColour, setWhite
+// or setGrey (not by glColor directly).
 void fillRectangle(float left, float bottom, float right, float top);
 
 // The coloured part of a bar whose 40 x 8 picture is drawn at x 0: from x 0
@@ -83,7 +84,7 @@ void fillRectangle(float left, float bottom, float right, float top);
 // `bottom`.
 void drawBarFill(int32_t bottom, float share, Colour colour);
 
-// A line of the given width in the current colour.
+// A line of the given width, in the colour fillRectangle would use.
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float width);
 
 // The window's GL context is new (the window was made again): every texture
