@@ -61,7 +61,7 @@ struct Atlas {
     int32_t height = 0;
     float texelWidth = 0, texelHeight = 0;  // one stored pixel in texture coordinates
     GLuint texture = 0;
-    GLuint program = 0;  // 0 where GL has no fragment programs
+    GLuint program = 0;             // 0 where GL has no fragment programs
     uint32_t palette[PaletteSize];  // 0xRRGGBB of the colours uploaded into this texture
     int paletteCount = 0;
 };
@@ -157,7 +157,8 @@ void uploadPiece(const Piece& piece) {
                 out[3] = 255;
             }
         std::memcpy(bgra + (static_cast<std::size_t>(row) * Scale + 1) * texelRow * 4,
-                    bgra + static_cast<std::size_t>(row) * Scale * texelRow * 4, static_cast<std::size_t>(texelRow) * 4);
+                    bgra + static_cast<std::size_t>(row) * Scale * texelRow * 4,
+                    static_cast<std::size_t>(texelRow) * 4);
     }
     glTexSubImage2D(GL_TEXTURE_2D, 0, piece.x * Scale, piece.y * Scale, texelRow, piece.rows * Scale, GL_BGRA,
                     GL_UNSIGNED_BYTE, bgra);
