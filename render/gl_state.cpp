@@ -2,7 +2,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/glext.h>
-#include <GL/glu.h>
 #include <malloc.h>
 
 #include <cstring>
@@ -48,9 +47,9 @@ void useDrawingArea(int32_t width, int32_t height, bool topRowFirst) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (topRowFirst)
-        gluOrtho2D(0.0, width, height, 0.0);
+        glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
     else
-        gluOrtho2D(0.0, width, 0.0, height);
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     areaWidth = width;
     areaHeight = height;
