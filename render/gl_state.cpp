@@ -112,6 +112,16 @@ GLuint makePixelTexture(GLsizei width, GLsizei height) {
     return texture;
 }
 
+void uploadTexels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, const void* texels) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, texels);
+    glPopClientAttrib();
+}
+
 GLuint makeFragmentProgram(const char* text) {
     if (!haveFragmentPrograms()) return 0;
     for (int stale = 0; stale < 16 && glGetError() != GL_NO_ERROR; ++stale) {

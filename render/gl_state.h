@@ -38,6 +38,11 @@ void forgetDrawingMode();
 // offscreen frame lives in one.
 GLuint makePixelTexture(GLsizei width, GLsizei height);
 
+// Gives texels x to x + width and rows y to y + height of the bound texture
+// from `texels`, rows packed one after another in `format` bytes, whatever
+// unpacking the caller has set (which is left as it was).
+void uploadTexels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, const void* texels);
+
 // A fragment program made from the text of an ARB assembly program, or 0
 // where GL has none or refuses the text. A program is made in a moment,
 // where the GLSL compiler would add tens of milliseconds to the start.

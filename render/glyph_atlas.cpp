@@ -145,13 +145,7 @@ void makeSheet() {
 void make() {
     if (!atlas.sheetMade) makeSheet();
     atlas.texture = makePixelTexture(SheetWidth, SheetHeight);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SheetWidth, SheetHeight, GL_ALPHA, GL_UNSIGNED_BYTE, sheet);
-    glPopClientAttrib();
+    uploadTexels(0, 0, SheetWidth, SheetHeight, GL_ALPHA, sheet);
     forgetDrawingMode();  // the texture binding changed
 }
 

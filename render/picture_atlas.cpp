@@ -160,21 +160,13 @@ void uploadPiece(const Piece& piece) {
                     bgra + static_cast<std::size_t>(row) * Scale * texelRow * 4,
                     static_cast<std::size_t>(texelRow) * 4);
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, piece.x * Scale, piece.y * Scale, texelRow, piece.rows * Scale, GL_BGRA,
-                    GL_UNSIGNED_BYTE, bgra);
+    uploadTexels(piece.x * Scale, piece.y * Scale, texelRow, piece.rows * Scale, GL_BGRA, bgra);
 }
 
 void upload() {
     if (atlas.pieceCount == 0) layOut();
     atlas.texture = makePixelTexture(AtlasWidth * Scale, atlas.height * Scale);
-    // Whatever the caller set for unpacking is put back afterwards.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     for (int i = 0; i < atlas.pieceCount; ++i) uploadPiece(atlas.pieces[i]);
-    glPopClientAttrib();
     atlas.program = makeFragmentProgram(CopyTexelProgram);
     forgetDrawingMode();  // the texture and program bindings changed
 }
@@ -217,13 +209,7 @@ bool usePaletteColour(uint8_t red, uint8_t green, uint8_t blue) {
         const unsigned char texels[Scale * Scale * 4] = {blue, green, red, 255, blue, green, red, 255,
                                                          blue, green, red, 255, blue, green, red, 255};
         glBindTexture(GL_TEXTURE_2D, atlas.texture);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, entry * Scale, row * Scale, Scale, Scale, GL_BGRA, GL_UNSIGNED_BYTE, texels);
-        glPopClientAttrib();
+        uploadTexels(entry * Scale, row * Scale, Scale, Scale, GL_BGRA, texels);
         forgetDrawingMode();  // the texture binding changed
         atlas.palette[atlas.paletteCount++] = colour;
     }
