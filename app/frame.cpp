@@ -92,22 +92,22 @@ void drawFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    // Between keys only the blink flags change, and each combination of them
-    // is drawn once; every later tick copies that picture to the window.
-    if (windowIsNew() && showsFrameAsItIs()) {
-        drawPanels();
-        drawOverPanels();
-        noteWindowShown();
-        serveSaveRequest();
-        glutSwapBuffers();
-        return;
-    }
+    // A new window's first frame goes straight into it. After that, between
+    // keys only the blink flags change, and each combination of them is
+    // drawn once; every later tick copies that picture to the window.
+    const bool straightIn = windowIsNew() && showsFrameAsItIs();
     noteWindowShown();
     const int picture = currentBlinkPicture();
-    if (!pictureIsCurrent(picture)) drawPicture(picture);
+    if (straightIn) {
+        drawPanels();
+        drawOverPanels();
+    } else if (!pictureIsCurrent(picture)) {
+        drawPicture(picture);
+    }
     serveSaveRequest();
-    presentPicture(picture, framePlacement.scale, framePlacement.left, framePlacement.bottom, framePlacement.width,
-                   framePlacement.height);
+    if (!straightIn)
+        presentPicture(picture, framePlacement.scale, framePlacement.left, framePlacement.bottom, framePlacement.width,
+                       framePlacement.height);
     glutSwapBuffers();
 }
 
