@@ -77,7 +77,8 @@ void leaveFilledScreen() {
 // Each window has its own GL context: every new one needs the clear colour,
 // and has none of the textures and offscreen pictures drawn in the old one.
 void startNewContext() {
-    glClearColor(0.0f, 0.0f, 16.0f / 255.0f, 1.0f);
+    glClearColor(BackgroundColour.red / 255.0f, BackgroundColour.green / 255.0f, BackgroundColour.blue / 255.0f,
+                 1.0f);
     forgetGlObjects();
     markPicturesLost();
 }
