@@ -302,14 +302,20 @@ double meanFrame(Frame frame, int frames) {
 
 // The frames callgrind counts: as many busy frames as asked, once the window
 // is shown.
-int drawBusyFrames(int frames) {
+// Turns the event loop until the window is shown (or `patience` has passed),
+// then sets up its drawing area.
+void waitUntilShown(std::chrono::seconds patience) {
     glutDisplayFunc(noteShown);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!shown && std::chrono::steady_clock::now() < giveUp) {
         glutMainLoopEvent();
         usleep(5000);
     }
     reshape(Width, Height);
+}
+
+int drawBusyFrames(int frames) {
+    waitUntilShown(std::chrono::seconds(30));
     // Uncounted: the first frames compile the rasteriser's shaders.
     for (int i = 0; i < 10; ++i) {
         busyFrame();
@@ -327,13 +333,7 @@ double median(std::vector<double> values) {
 // Alternates blocks of bare and busy frames so that a drift in the machine's
 // speed falls on both, and reports the median block.
 int timeFrames(int frames) {
-    glutDisplayFunc(noteShown);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!shown && std::chrono::steady_clock::now() < giveUp) {
-        glutMainLoopEvent();
-        usleep(5000);
-    }
-    reshape(Width, Height);
+    waitUntilShown(std::chrono::seconds(5));
     for (int i = 0; i < 20; ++i) {  // compiles the rasteriser's shader variants
         busyFrame();
         glFinish();
