@@ -26,7 +26,7 @@ void drawAboutAndExit() {
         drawText(LargeFont, VellomarRelease, 98, 95);
         drawText(LargeFont, "by Brannock", 98, 71);
         drawText(LargeFont, "Coded in C++ using the OpenGL, GLUT", 98, 47);
-        drawText(LargeFont, "and FMOD libraries.", 98, 23);
+        drawText(LargeFont, "and SDL libraries.", 98, 23);
     }
 
     setTextColour(uiState.focus == FocusExit && (uiState.fastBlink || quitPrompt.isOpen()));

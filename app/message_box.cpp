@@ -3,10 +3,12 @@
 #include "app/frame_cache.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,10 +41,28 @@ const char* logAndShorten(const char* caption, const char* text) {
     return boxText;
 }
 
-void logNoBox() {
-    std::fprintf(stderr, "(no message box could be shown: %s)\n",
-                 boxesStopped ? "the editor is ending" : SDL_GetError());
+void logNoBox(const char* reason) {
+    std::fprintf(stderr, "(no message box could be shown: %s)\n", reason);
     std::fflush(stderr);
+}
+
+// Why no box can be shown at all, or null. Where SDL's own box cannot reach
+// the display, SDL 2.26 runs zenity instead, and takes zenity failing in its
+// turn (no display it can open either: status 1, nothing printed) for a box
+// the player closed: a message nobody saw would pass for shown, and a
+// question for answered with Cancel.
+const char* noBoxPossible() {
+    if (boxesStopped) return "the editor is ending";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return "the display named in DISPLAY cannot be opened";
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    if (wayland && *wayland) return nullptr;  // zenity can show it there
+    return "there is no display (DISPLAY is not set)";
 }
 
 // A path has no spaces, or starts at the root.
@@ -96,23 +116,31 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
 bool showMessageBox(const char* caption, const char* text) {
     markFrameStale();  // what the box reports may be drawn too
     const char* boxText = logAndShorten(caption, text);
-    // Needs no SDL initialisation; fails at once when there is no display.
-    if (!boxesStopped && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
-    logNoBox();
+    if (const char* reason = noBoxPossible()) {
+        logNoBox(reason);
+        return false;
+    }
+    // Needs no SDL initialisation.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
+    logNoBox(SDL_GetError());
     return false;
 }
 
 BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel) {
     markFrameStale();
     const char* boxText = logAndShorten(caption, text);
+    if (const char* reason = noBoxPossible()) {
+        logNoBox(reason);
+        return AnswerNoBox;
+    }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerConfirm, confirmLabel},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerCancel, "Cancel"},
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, boxText, 2, buttons, nullptr};
     int pressed = -1;
-    if (boxesStopped || SDL_ShowMessageBox(&box, &pressed) != 0) {
-        logNoBox();
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        logNoBox(SDL_GetError());
         return AnswerNoBox;
     }
     return pressed == AnswerConfirm ? AnswerConfirm : AnswerCancel;

@@ -1,6 +1,7 @@
 #include "audio/sound_backend.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -35,12 +36,19 @@ bool convertTo(const SDL_AudioSpec& from, const SDL_AudioSpec& to, SoundClip& cl
     return true;
 }
 
+// The ALSA library prints a dozen lines of its own on stderr when SDL looks
+// for a device on a computer with no sound card; the player gets one "Sound
+// Off" message instead, with SDL's reason.
+void ignoreAlsaChatter(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 int startSoundSystem() {
     // SDL would otherwise turn Ctrl+C and kill into quit events that nobody
     // reads, and the editor could not be stopped from a terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL loads the same ALSA library this program is linked with.
+    snd_lib_error_set_handler(ignoreAlsaChatter);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1;
 }
 

@@ -16,7 +16,7 @@ SoundCue itemCue{"item.wav", {}};
 
 namespace {
 
-const char ErrorCaption[] = "FMOD ERROR";
+const char ErrorCaption[] = "Sound Error";
 
 bool readableFile(const char* path) {
     struct stat info;

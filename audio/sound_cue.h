@@ -26,8 +26,8 @@ constexpr const char* CueFolders[] = {
     "../share/vellomar/sounds/ beside the program (an installed editor)",
 };
 
-// Opens weaponCue, then itemCue: loads both files (a failure shows "FMOD
-// ERROR" and ends the program with status -1), then opens sound output for
+// Opens weaponCue, then itemCue: loads both files (a failure shows "Sound
+// Error" and ends the program with status -1), then opens sound output for
 // them. When no output can be opened, the player is told once and the cues
 // stay silent.
 void openCues();
@@ -44,5 +44,5 @@ void openCueOutputs();
 void playCue(SoundCue& cue);
 
 // Returns when `result` is 0; otherwise shows the library's reason under
-// "FMOD ERROR" and ends the program with status -1.
+// "Sound Error" and ends the program with status -1.
 void checkResult(int32_t result);

@@ -111,7 +111,7 @@ TEST_F(Forms, AboutAndExitFollowTheFocusTheBlinkAndThePrompt) {
                               largeTexts({{"Vellomar 1.21", 98, 95, White},
                                           {"by Brannock", 98, 71, White},
                                           {"Coded in C++ using the OpenGL, GLUT", 98, 47, White},
-                                          {"and FMOD libraries.", 98, 23, White}});
+                                          {"and SDL libraries.", 98, 23, White}});
                           if (c.promptChoice != 0)
                               largeTexts({{"Save Changes Before Quitting?", 98, 95, White},
                                           {"Save", 98, 40, White},

@@ -1,8 +1,11 @@
 #include "app/message_box.h"
 
+#include "tests/support/environment_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -79,6 +82,27 @@ TEST(MessageBoxText, CutsFallBetweenWholeCharacters) {
         const std::string box = shortened(line);
         EXPECT_LE(box.size(), 80u);
         EXPECT_TRUE(wholeUtf8(box)) << box;
+    }
+}
+
+// No box can be seen without a display: the message goes to stderr, saying
+// so, and a question counts as unanswered, never as Cancel. SDL, whose own box
+// cannot open then, tries zenity, which fails too where it is installed.
+TEST(MessageBoxShown, NoDisplayMeansNoBoxAndNoAnswer) {
+    for (const char* display : {static_cast<const char*>(nullptr), ":64999"}) {  // unset; a display nobody serves
+        SCOPED_TRACE(display ? display : "DISPLAY unset");
+        const EnvironmentVariable displayVariable("DISPLAY", display);
+        const EnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        const bool shown = showMessageBox("Vellomar test", "A message.");
+        const BoxAnswer answer = askInMessageBox("Vellomar test", "A question?", "Yes");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(answer, AnswerNoBox);
+        EXPECT_EQ(err.rfind("Vellomar test: A message.\n(no message box could be shown: ", 0), 0u) << err;
+        EXPECT_NE(err.find("Vellomar test: A question?\n(no message box could be shown: "), std::string::npos) << err;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
 }
 

@@ -55,7 +55,7 @@ void playWithTheOutputGone() {
     playCue(itemCue);
     const std::string report = testing::internal::GetCapturedStderr();
     std::fprintf(stderr, "%d report(s), weapon cue asked %d times, item cue %d, weapon result %s\n",
-                 occurrences(report, "FMOD ERROR"), weaponCue.playCount - weaponBefore, itemCue.playCount - itemBefore,
+                 occurrences(report, "Sound Error"), weaponCue.playCount - weaponBefore, itemCue.playCount - itemBefore,
                  weaponCue.lastResult != 0 ? "failed" : "ok");
 }
 

@@ -82,7 +82,7 @@ cues_dir="$(dirname "$VELLOMAR")/sounds"
 dir=$(new_game_dir unreadable-cue)
 mkdir "$dir/sounds"; cp "$cues_dir"/*.wav "$dir/sounds/"; chmod 000 "$dir/sounds/item.wav"
 RUN_AS=$AS_PLAYER launch_editor "$dir" "$SCRATCH/bare/vellomar"
-check "an unreadable cue: \"FMOD ERROR\"" dismiss_message_box "FMOD ERROR"
+check "an unreadable cue: \"Sound Error\"" dismiss_message_box "Sound Error"
 wait_for_exit 10
 check "an unreadable cue: status 255" status_is 255
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The cues: found in the game directory when the editor has none of its own,
-# and a missing cue ends the editor before any window with "FMOD ERROR".
+# and a missing cue ends the editor before any window with "Sound Error".
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 
@@ -15,11 +15,11 @@ dir=$(new_game_dir missing-cue)
 mkdir "$dir/sounds"
 cp "$cues_dir/weapon.wav" "$dir/sounds/"
 launch_editor "$dir" "$bare"
-check "one \"FMOD ERROR\" box" dismiss_message_box "FMOD ERROR"
+check "one \"Sound Error\" box" dismiss_message_box "Sound Error"
 wait_for_exit 10
 check "status -1 (255)" status_is 255
 check "SDL's reason names the file" stderr_has "$dir" "item.wav"
-check "only one box was shown" [ "$(grep -c 'FMOD ERROR' "$dir/.editor.err")" -eq 1 ]
+check "only one box was shown" [ "$(grep -c 'Sound Error' "$dir/.editor.err")" -eq 1 ]
 check "no window was ever created" [ -z "$(xdotool search --name '^Vellomar$' 2>/dev/null)" ]
 
 echo "== cues in the game directory"
@@ -47,7 +47,7 @@ mkdir "$dir/sounds"
 cp "$cues_dir/weapon.wav" "$dir/sounds/"
 echo "not a sound" > "$dir/sounds/item.wav"
 launch_editor "$dir" "$bare"
-check "reported under \"FMOD ERROR\"" dismiss_message_box "FMOD ERROR"
+check "reported under \"Sound Error\"" dismiss_message_box "Sound Error"
 wait_for_exit 10
 check "status -1 (255)" status_is 255
 
