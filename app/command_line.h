@@ -1,22 +1,27 @@
-// The command line, as Linux programs have it:
-//   vellomar [--profile FILE] [--scale N] [GAME_DIR]
-//                          edit the game in GAME_DIR, or in the current folder;
-//                          FILE is the save to edit instead of its Profile.dat,
-//                          N the window's scale
+// The command line, as GNU programs have it:
+//   vellomar [--profile=FILE] [--scale=N] [GAME_DIR | FILE]
+//                          edit the game in GAME_DIR; without one, the game in
+//                          the current folder, the one last loaded, or one the
+//                          player chooses. FILE is the save to edit instead of
+//                          the game folder's Profile.dat (a file given in
+//                          GAME_DIR's place is one, as a launcher passes a
+//                          dropped file); N is the window's scale. Both options
+//                          also take their value as the next argument.
 //   vellomar --help | -h   usage, keys and where the sounds are looked for
-//   vellomar --version
+//   vellomar --version     version, copyright and licence
 #pragma once
 
 #include <climits>
 
 struct LaunchOptions {
-    char profilePath[PATH_MAX] = "";  // absolute, or empty for GAME_DIR's Profile.dat
+    char gameFolder[PATH_MAX] = "";   // GAME_DIR as given, or empty
+    char profilePath[PATH_MAX] = "";  // absolute, or empty for the game folder's Profile.dat
+    bool saveInFolderPlace = false;   // the save came as the argument, not with --profile
     int scale = 0;                    // 1 to 8, or 0 to follow the desktop's setting
 };
 extern LaunchOptions launchOptions;
 
-// Carries out the arguments. Returns -1 when the editor is to run (in
-// GAME_DIR when one was given: the working folder is changed to it), or the
-// exit status when it is not: 0 after --help or --version, 2 after a wrong
-// argument or a GAME_DIR that cannot be entered.
-int followCommandLine(int argc, char** argv);
+// Reads the arguments into `options`. Returns -1 when the editor is to run,
+// or the exit status when it is not: 0 after --help or --version, 1 when
+// they could not be written out, 2 after a wrong argument.
+int readCommandLine(int argc, char** argv, LaunchOptions& options);

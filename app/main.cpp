@@ -1,7 +1,9 @@
 // Vellomar: a keyboard-driven editor for Cave Story's Profile.dat, started in
-// the game's directory or given it on the command line.
+// the game's directory, given it on the command line, or asking for it.
 #include "app/command_line.h"
+#include "app/desktop_portal.h"
 #include "app/ending.h"
+#include "app/game_folder.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
@@ -16,12 +18,16 @@
 
 int main(int argc, char** argv) {
     keepRendererMemory();
+    // Before anything can ask for a session bus, while there is one thread.
+    keepSessionBusUnlaunched();
 
     // A file-size limit must fail a save with an error, not kill the editor
     // with the player's edits in it.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    const int status = followCommandLine(argc, argv);
+    int status = readCommandLine(argc, argv, launchOptions);
+    if (status >= 0) return status;
+    status = enterGameFolder(launchOptions);
     if (status >= 0) return status;
 
     // The cue files come first: a broken cue file ends the editor before it
@@ -49,8 +55,10 @@ int main(int argc, char** argv) {
 
     if (!passesStartupChecks()) {
         glutLeaveMainLoop();
-        return 0;
+        return 1;
     }
+    // Only a folder whose game loaded is opened at the next start unasked.
+    rememberGameFolder();
     glutMainLoop();
     return 0;
 }

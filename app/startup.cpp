@@ -6,6 +6,7 @@
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/weapon_slot.h"
+#include "profile/file_lookup.h"
 #include "profile/game_text.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-const char ProfileNotFoundText[] =
-    "Vellomar and glut32.dll must be in your Cavestory directory.\n"
-    "If you don't have Save data present, please run cavestory to\n"
-    "create one.";
+// What the player can do when the save is not where the editor looked.
+const char TellWhereTheSaveIs[] =
+    "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks for it),\n"
+    "or the save itself (vellomar --profile FILE).";
 
 }  // namespace
 
@@ -34,26 +35,44 @@ void loadEverything() {
 }
 
 bool passesStartupChecks() {
+    char path[PATH_MAX];
+    char text[2 * PATH_MAX];
     if (uiState.profileLoaded == 0) {
         // A save that is there but cannot be read is not missing, and a save
         // named on the command line may be misspelt: the player is told
-        // where and why, after the usual advice.
-        char text[PATH_MAX + 512];
-        const int length = std::snprintf(text, sizeof text, "%s", ProfileNotFoundText);
+        // where and why.
+        absolutePath(profilePath(), path, sizeof path);
         if (const char* reason = unreadableProfileReason())
-            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                          "\n\nThe save\n%s\ncannot be read: %s.", profilePath(), reason);
+            std::snprintf(text, sizeof text,
+                          "The save\n%s\ncannot be read: %s.\n"
+                          "Make it readable, or tell Vellomar where your save is:\n%s",
+                          path, reason, TellWhereTheSaveIs);
+        else
+            std::snprintf(text, sizeof text,
+                          "No save was found at\n%s\n"
+                          "Play Cave Story and save once to make one, or tell Vellomar where your save is:\n%s",
+                          path, TellWhereTheSaveIs);
         showMessageBox("Profile.dat Not Found", text);
         return false;
     }
+    absolutePath(gameTextPath(), path, sizeof path);
     if (uiState.gameTextFound == 0) {
-        showMessageBox("Cannot Find CaveStory", "Please place Vellomar and glut32.dll in your CaveStory directory.");
+        std::snprintf(text, sizeof text,
+                      "The game's script file was not found at\n%s\n"
+                      "Give Vellomar the Cave Story folder, the one that holds Profile.dat and data/:\n"
+                      "name it (vellomar GAME_DIR), or choose it when Vellomar asks for it.",
+                      path);
+        showMessageBox("Cannot Find CaveStory", text);
         return false;
     }
     if (uiState.gameTextMismatch) {
-        showMessageBox("ERROR",
-                       "data\\ArmsItem.tsc is not the right file. Please use Vellomar\n"
-                       "with an unmodified english version of CaveStory.");
+        std::snprintf(text, sizeof text,
+                      "The game's script file\n%s\n"
+                      "is not the one of the English release (9305 characters), so its descriptions\n"
+                      "cannot be shown. Use Vellomar with an unmodified English version of Cave Story:\n"
+                      "vellomar GAME_DIR",
+                      path);
+        showMessageBox("ERROR", text);
         return false;
     }
     return true;

@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cstdio>
 #include <cstring>
@@ -50,4 +53,12 @@ bool findCaseInsensitive(const char* relativePath, char* found, std::size_t capa
     if (std::strlen(path) >= capacity) return false;
     std::snprintf(found, capacity, "%s", path);
     return true;
+}
+
+void absolutePath(const char* path, char* absolute, std::size_t capacity) {
+    char here[PATH_MAX];
+    if (path[0] != '/' && getcwd(here, sizeof here))
+        std::snprintf(absolute, capacity, "%s%s%s", here, path[0] ? "/" : "", path);
+    else
+        std::snprintf(absolute, capacity, "%s", path);
 }

@@ -12,3 +12,7 @@
 // without regard to ASCII letter case when the exact name does not exist.
 // Returns false when nothing matches; `found` then holds `relativePath`.
 bool findCaseInsensitive(const char* relativePath, char* found, std::size_t capacity);
+
+// `path`, relative to the working folder or absolute, as an absolute path
+// for messages ("" stands for the working folder itself).
+void absolutePath(const char* path, char* absolute, std::size_t capacity);

@@ -15,7 +15,8 @@ unsigned char ArmsItemText[ArmsItemTextSize];
 
 namespace {
 
-const char GameTextName[] = "data/armsitem.tsc";
+// The file as found, in its own letter case.
+char foundName[PATH_MAX] = "data/armsitem.tsc";
 constexpr int Shift = 32;
 constexpr unsigned char DescriptionEnd = '<';
 constexpr int EndOfText = 26;  // Ctrl+Z ends a file read in text mode
@@ -44,11 +45,10 @@ struct TextModeReader {
 void loadGameText() {
     std::memset(ArmsItemText, 0, sizeof ArmsItemText);
 
-    char name[PATH_MAX];
-    findCaseInsensitive(GameTextName, name, sizeof name);
+    findCaseInsensitive(GameTextName, foundName, sizeof foundName);
     // Opened without blocking and checked before reading: a folder, FIFO or
     // device is no script file.
-    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(foundName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat info;
     std::FILE* file = nullptr;
@@ -72,6 +72,8 @@ void loadGameText() {
     }
     std::fclose(file);
 }
+
+const char* gameTextPath() { return foundName; }
 
 const char* descriptionText(int offset, char* result, std::size_t capacity) {
     if (capacity == 0) return result;

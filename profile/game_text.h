@@ -7,6 +7,9 @@
 
 #include <cstddef>
 
+// The script file, in the game folder; any letter case is accepted.
+constexpr char GameTextName[] = "data/armsitem.tsc";
+
 constexpr int ArmsItemTextSize = 9308;
 constexpr int ExpectedGameTextLength = 9305;
 
@@ -15,6 +18,10 @@ extern unsigned char ArmsItemText[ArmsItemTextSize];
 // Fills ArmsItemText, sets gameTextFound and, on a wrong length,
 // gameTextMismatch.
 void loadGameText();
+
+// The script file loadGameText read or looked for, relative to the game
+// folder, in the letter case found ("data/ArmsItem.tsc").
+const char* gameTextPath();
 
 // Copies the description starting at `offset` up to the next "<" into
 // `result`, as a zero-terminated text of at most `capacity` bytes. Returns

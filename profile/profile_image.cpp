@@ -20,7 +20,6 @@ unsigned char ProfileImage[ProfileImageSize];
 
 namespace {
 
-const char ProfileName[] = "Profile.dat";
 const char SaveFailedCaption[] = "Save Failed";
 
 // The file a save replaces: the one that was loaded, with symbolic links

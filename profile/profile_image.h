@@ -5,6 +5,9 @@
 // offsets from profile/field_map.h.
 #pragma once
 
+// The save, in the game folder; any letter case is accepted.
+constexpr char ProfileName[] = "Profile.dat";
+
 constexpr int ProfileImageSize = 1540;
 
 extern unsigned char ProfileImage[ProfileImageSize];

@@ -11,9 +11,13 @@ set -euo pipefail
 # box opens and the player never sees why the editor stopped.
 runtime=(xfonts-base)
 build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev libasound2-dev
-    "${runtime[@]}")
+    libdbus-1-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
-test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
+# The folder choosers the editor asks with (the desktop portal with its GTK
+# back-end, zenity), a session bus to reach the portal on, and dbus-x11,
+# whose bus launching the editor must never set off.
+test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
+    dbus dbus-x11 xdg-desktop-portal xdg-desktop-portal-gtk zenity)
 bench=(libbenchmark-dev valgrind)
 
 wanted=()

@@ -7,6 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 
 FAILURES=0
 SCRATCH=$(make_scratch_folder)
+# The game folder an editor remembers goes into the scratch folder, never
+# into the home of whoever runs the tests.
+export XDG_STATE_HOME="$SCRATCH/state"
 # Removed however the test ends; VELLOMAR_KEEP_SCRATCH=1 keeps it to look into.
 cleanup_scratch() {
     stop_everything
@@ -112,7 +115,7 @@ use_another_player() {
 folder_contents() { (cd "$1" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort); }
 
 # expect_refusal NAME CAPTION DIR: the editor shows the box CAPTION, ends
-# with status 0 and writes nothing. PROGRAM and RUN_AS may override how it
+# with status 1 and writes nothing. PROGRAM and RUN_AS may override how it
 # is started.
 expect_refusal() {
     local name=$1 caption=$2 directory=$3
@@ -121,7 +124,7 @@ expect_refusal() {
     launch_editor "$directory" "${PROGRAM:-$VELLOMAR}"
     check "$name: the box \"$caption\" appears and is dismissed" dismiss_message_box "$caption"
     wait_for_exit 10
-    check "$name: status 0" status_is 0
+    check "$name: status 1" status_is 1
     check "$name: the message names the problem" stderr_has "$directory" "$caption"
     check "$name: nothing written" [ "$before" = "$(folder_contents "$directory")" ]
 }

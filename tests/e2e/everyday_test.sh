@@ -154,7 +154,7 @@ sound_off_case() {
     wait_for_editor_window "$before"
     press Right Right Left "${EDIT_HEALTH[@]}" ctrl+s
     check "$name: then editing and saving work" health_saved "$dir/Profile.dat"
-    check "$name: the box was the only one" [ "$(grep -c -e 'Sound Off' -e 'FMOD ERROR' "$dir/.editor.err")" -eq 1 ]
+    check "$name: the box was the only one" [ "$(grep -c -e 'Sound Off' -e 'Sound Error' "$dir/.editor.err")" -eq 1 ]
     press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "$name: ends with 0" status_is 0
@@ -190,7 +190,7 @@ no_editor_window() { [ -z "$(xdotool search --name '^Vellomar$' 2>/dev/null)" ];
 for option in --help -h; do
     run_alone "$option"
     check "$option: status 0" status_is 0
-    check "$option: usage on stdout" starts_with "$OUT" "Usage: vellomar [OPTION]... [GAME_DIR]"
+    check "$option: usage on stdout" starts_with "$OUT" "Usage: vellomar [OPTION]... [GAME_DIR | FILE]"
     check "$option: names Escape among the keys" contains "$OUT" "Escape"
     check "$option: says where the sounds are looked for" contains "$OUT" "sounds/ in the game folder"
     check "$option: nothing on stderr" [ -z "$ERR" ]
@@ -205,7 +205,7 @@ wrong_command_line() {
     shift
     run_alone "$@"
     check "$name: status 2" status_is 2
-    check "$name: usage on stderr" contains "$ERR" "Usage: vellomar [OPTION]... [GAME_DIR]"
+    check "$name: usage on stderr" contains "$ERR" "Usage: vellomar [OPTION]... [GAME_DIR | FILE]"
     check "$name: nothing on stdout" [ -z "$OUT" ]
     check "$name: no window" no_editor_window
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The editor refuses to run where the game's files are missing or wrong: a
-# message box, status 0, nothing written.
+# message box, status 1, nothing written.
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 

@@ -1,0 +1,158 @@
+#include "app/last_game_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char StateFolderName[] = "vellomar";
+const char StateFileName[] = "last-game-folder";
+constexpr mode_t PrivateFolderMode = 0700;  // what the XDG rules ask of the state home
+constexpr mode_t PrivateFileMode = 0600;
+
+// Closes a descriptor when it goes out of scope, keeping errno.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        const int saved = errno;
+        if (fd >= 0) close(fd);
+        errno = saved;
+    }
+};
+
+bool fits(int written, std::size_t capacity) { return written > 0 && static_cast<std::size_t>(written) < capacity; }
+
+// $XDG_STATE_HOME when it is absolute (the XDG rules ignore a relative one),
+// else ~/.local/state.
+bool stateHome(char (&path)[PATH_MAX]) {
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    if (stateHome && stateHome[0] == '/') return fits(std::snprintf(path, sizeof path, "%s", stateHome), sizeof path);
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return false;
+    return fits(std::snprintf(path, sizeof path, "%s/.local/state", home), sizeof path);
+}
+
+// An opened folder the editor may write into: its own user's. Root given
+// another user's HOME (sudo keeps it, so does su) must not leave files that
+// user cannot remove, nor write where that user can swap a folder for a link.
+bool ownFolder(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return false;
+    if (info.st_uid == geteuid()) return true;
+    errno = EPERM;
+    return false;
+}
+
+// Opens the folder `path`, making it and the missing folders above it with
+// mode 0700. Links in the part of the path that exists are the user's own
+// choice and followed; a folder this call makes or enters below it is opened
+// without following a link, so a link swapped in meanwhile is refused.
+// Returns -1, errno set, on failure.
+int openMakingFolders(const char* path) {
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    char parent[PATH_MAX];
+    std::snprintf(parent, sizeof parent, "%s", path);
+    char* slash = std::strrchr(parent, '/');
+    if (!slash || slash[1] == '\0') return -1;
+    const char* name = path + (slash - parent) + 1;
+    if (slash == parent)
+        slash[1] = '\0';  // the parent is the root
+    else
+        *slash = '\0';
+    const Descriptor above{openMakingFolders(parent)};
+    if (above.fd < 0 || !ownFolder(above.fd)) return -1;
+    if (mkdirat(above.fd, name, PrivateFolderMode) != 0 && errno != EEXIST) return -1;
+    return openat(above.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Reads the state file from the open state folder.
+bool readStateFile(int folderFd, char* folder, std::size_t capacity) {
+    // Never through a link, and never blocking on a FIFO put in its place.
+    const Descriptor file{openat(folderFd, StateFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info;
+    if (file.fd < 0 || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    char text[PATH_MAX + 1];
+    std::size_t length = 0;
+    while (length < sizeof text) {
+        const ssize_t got = read(file.fd, text + length, sizeof text - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length == 0 || text[length - 1] != '\n') return false;  // empty, cut short or too long
+    text[length - 1] = '\0';
+    // One absolute path, with no zero byte inside it.
+    if (text[0] != '/' || std::strlen(text) != length - 1 || length > capacity) return false;
+    std::memcpy(folder, text, length);
+    return true;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = write(fd, bytes, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readLastGameFolder(char* folder, std::size_t capacity) {
+    char home[PATH_MAX];
+    if (!stateHome(home)) return false;
+    const Descriptor base{open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (base.fd < 0) return false;
+    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    return state.fd >= 0 && readStateFile(state.fd, folder, capacity);
+}
+
+bool writeLastGameFolder(const char* folder) {
+    char text[PATH_MAX + 1];
+    if (folder[0] != '/' || !fits(std::snprintf(text, sizeof text, "%s\n", folder), sizeof text)) {
+        errno = EINVAL;
+        return false;
+    }
+    char home[PATH_MAX];
+    if (!stateHome(home)) {
+        errno = ENOENT;
+        return false;
+    }
+    const Descriptor base{openMakingFolders(home)};
+    if (base.fd < 0 || !ownFolder(base.fd)) return false;
+    if (mkdirat(base.fd, StateFolderName, PrivateFolderMode) != 0 && errno != EEXIST) return false;
+    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (state.fd < 0 || !ownFolder(state.fd)) return false;
+
+    char remembered[PATH_MAX];
+    if (readStateFile(state.fd, remembered, sizeof remembered) && std::strcmp(remembered, folder) == 0) return true;
+
+    // A new file beside it, renamed over it: a reader sees the old path or
+    // the new one, and a link in its place is replaced, never followed.
+    char temporary[64];
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::snprintf(temporary, sizeof temporary, ".%s.%d.%d", StateFileName, static_cast<int>(getpid()), attempt);
+        fd = openat(state.fd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFileMode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    const Descriptor file{fd};
+    if (file.fd < 0) return false;
+    if (!writeAll(file.fd, text, std::strlen(text)) || renameat(state.fd, temporary, state.fd, StateFileName) != 0) {
+        const int reason = errno;
+        unlinkat(state.fd, temporary, 0);
+        errno = reason;
+        return false;
+    }
+    return true;
+}

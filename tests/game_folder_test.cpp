@@ -1,0 +1,150 @@
+#include "app/game_folder.h"
+
+#include "app/last_game_folder.h"
+#include "tests/support/environment_variable.h"
+#include "tools/temp_game_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string workingFolder() {
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? here : "?";
+}
+
+// What a folder holds of the game's files.
+enum Holding { Nothing, SaveOnly, TextOnly, TextInOtherCase, WholeGame, Gone };
+
+void fill(const TempGameDir& folder, Holding holding) {
+    if (holding == SaveOnly || holding == WholeGame) folder.write("Profile.dat", fixtures::demoProfile());
+    if (holding == TextOnly || holding == WholeGame) folder.write("data/armsitem.tsc", fixtures::gameText());
+    if (holding == TextInOtherCase) {
+        std::filesystem::rename(folder.file("data"), folder.file("DATA"));
+        folder.write("DATA/ArmsItem.TSC", fixtures::gameText());
+    }
+}
+
+enum Expected { StaysHere, EntersSaveFolder, EntersRemembered, EntersGameDir, Asks };
+
+const char* NoDisplay = "(no message box could be shown: there is no display (DISPLAY is not set))\n";
+
+// The message when no game folder is found and none can be asked for.
+std::string noGameFolderMessage(const std::string& lookedIn) {
+    return "Cannot Find CaveStory: Vellomar looked for Profile.dat and data/armsitem.tsc in\n" + lookedIn +
+           "\nand found neither, and could not ask for the game folder:\n"
+           "there is no display to show one on (DISPLAY is not set).\n"
+           "Name the Cave Story folder, the one that holds Profile.dat and data/:\n"
+           "vellomar GAME_DIR\n" +
+           NoDisplay;
+}
+
+TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChosenOne) {
+    struct Case {
+        const char* name;
+        Holding here;        // the folder the editor starts in
+        Holding remembered;  // the folder remembered from an earlier start (Nothing: none remembered)
+        bool gameDir;        // a GAME_DIR is given
+        bool profileOption;  // a save is given with --profile
+        Holding saveFolder;  // the folder of a save given in GAME_DIR's place (Nothing: none given)
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"a save in the current folder", SaveOnly, WholeGame, false, false, Nothing, StaysHere},
+        {"the script file in the current folder", TextOnly, WholeGame, false, false, Nothing, StaysHere},
+        {"... in another letter case", TextInOtherCase, WholeGame, false, false, Nothing, StaysHere},
+        {"--profile: the current folder, as ever", Nothing, WholeGame, false, true, Nothing, StaysHere},
+        {"GAME_DIR before all", WholeGame, WholeGame, true, false, Nothing, EntersGameDir},
+        {"nothing here: the remembered folder", Nothing, WholeGame, false, false, Nothing, EntersRemembered},
+        {"... which may hold only its save", Nothing, SaveOnly, false, false, Nothing, EntersRemembered},
+        {"nothing here, nothing remembered: asks", Nothing, Nothing, false, false, Nothing, Asks},
+        {"the remembered folder is gone: asks", Nothing, Gone, false, false, Nothing, Asks},
+        {"a save alone, its folder with the script file", WholeGame, WholeGame, false, false, TextInOtherCase,
+         EntersSaveFolder},
+        {"a save alone, its folder without it: the remembered folder", WholeGame, WholeGame, false, false, SaveOnly,
+         EntersRemembered},
+        {"a save alone, nothing remembered: asks", WholeGame, Nothing, false, false, SaveOnly, Asks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir state, remembered, saveFolder, gameDir;
+        fill(remembered, c.remembered);
+        fill(saveFolder, c.saveFolder);
+        fill(gameDir, WholeGame);
+        const EnvironmentVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+        const EnvironmentVariable display("DISPLAY", nullptr);
+        const EnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
+        if (c.remembered == Gone) {
+            ASSERT_TRUE(writeLastGameFolder((remembered.path() + "/moved").c_str()));
+        } else if (c.remembered != Nothing) {
+            ASSERT_TRUE(writeLastGameFolder(remembered.path().c_str()));
+        }
+        TempGameDir here;  // made last: the working folder
+        fill(here, c.here);
+
+        LaunchOptions options;
+        if (c.gameDir) std::snprintf(options.gameFolder, sizeof options.gameFolder, "%s", gameDir.path().c_str());
+        if (c.profileOption) std::snprintf(options.profilePath, sizeof options.profilePath, "/saves/Profile.dat");
+        if (c.saveFolder != Nothing) {
+            std::snprintf(options.profilePath, sizeof options.profilePath, "%s/slot.dat", saveFolder.path().c_str());
+            options.saveInFolderPlace = true;
+        }
+        testing::internal::CaptureStderr();
+        const int status = enterGameFolder(options);
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        switch (c.expected) {
+            case StaysHere: EXPECT_EQ(workingFolder(), here.path()); break;
+            case EntersSaveFolder: EXPECT_EQ(workingFolder(), saveFolder.path()); break;
+            case EntersRemembered: EXPECT_EQ(workingFolder(), remembered.path()); break;
+            case EntersGameDir: EXPECT_EQ(workingFolder(), gameDir.path()); break;
+            case Asks: EXPECT_EQ(workingFolder(), here.path()) << "no folder was entered"; break;
+        }
+        if (c.expected == Asks) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err, noGameFolderMessage(c.saveFolder != Nothing ? saveFolder.path() : here.path()));
+        } else {
+            EXPECT_EQ(status, -1) << err;
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+TEST(GameFolder, AGameDirThatCannotBeEnteredIsAUsageError) {
+    TempGameDir here;
+    const EnvironmentVariable display("DISPLAY", nullptr);
+    LaunchOptions options;
+    std::snprintf(options.gameFolder, sizeof options.gameFolder, "no-such-folder");
+    testing::internal::CaptureStderr();
+    const int status = enterGameFolder(options);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "Game Folder Not Found: The game folder\n" + here.path() +
+                       "/no-such-folder\ncannot be opened: No such file or directory.\n"
+                       "Give the Cave Story folder, the one that holds Profile.dat and data/:\n"
+                       "vellomar GAME_DIR\n" +
+                       NoDisplay);
+    EXPECT_EQ(workingFolder(), here.path());
+}
+
+// Only a folder whose game loaded is remembered: main calls this after the
+// start-up checks passed. It remembers the folder the editor is in.
+TEST(GameFolder, RememberingKeepsTheWorkingFolder) {
+    TempGameDir state, game;
+    const EnvironmentVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+    testing::internal::CaptureStderr();
+    rememberGameFolder();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    char folder[PATH_MAX];
+    ASSERT_TRUE(readLastGameFolder(folder, sizeof folder));
+    EXPECT_EQ(std::string(folder), game.path());
+}
+
+}  // namespace
