@@ -15,10 +15,9 @@ const char ChooserInterface[] = "org.freedesktop.portal.FileChooser";
 const char RequestInterface[] = "org.freedesktop.portal.Request";
 // The bus may have to start the portal and its back-end for the call.
 constexpr int CallTimeoutMs = 30000;
-// What the portal's Response signal says: 0 chosen, 1 cancelled, 2 ended in
-// another way (the back-end could not show its dialog, say).
+// What the portal's Response signal says: 0 chosen; 1 cancelled; 2 ended in
+// another way, which is what the GTK back-end answers to Escape.
 constexpr dbus_uint32_t ResponseChosen = 0;
-constexpr dbus_uint32_t ResponseCancelled = 1;
 
 // libdbus objects, released when they go out of scope.
 struct BusError {
@@ -117,8 +116,8 @@ ChooserAnswer readResponse(DBusMessage* signal, char* folder, std::size_t capaci
     if (!dbus_message_iter_init(signal, &arguments) || dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_UINT32)
         return NoChooserShown;
     dbus_message_iter_get_basic(&arguments, &response);
-    if (response == ResponseCancelled) return ChoiceCancelled;
-    if (response != ResponseChosen || !dbus_message_iter_next(&arguments)) return NoChooserShown;
+    if (response != ResponseChosen) return ChoiceCancelled;
+    if (!dbus_message_iter_next(&arguments)) return NoChooserShown;
     return firstChosenPath(arguments, folder, capacity) ? FolderChosen : NoChooserShown;
 }
 

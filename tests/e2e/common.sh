@@ -114,6 +114,9 @@ use_another_player() {
 # The files in a folder with their checksums, the editor's logs left out.
 folder_contents() { (cd "$1" && find . -type f ! -name '.editor.*' -exec md5sum {} + | sort); }
 
+# not_remembered DIR: DIR is not the game folder the editor remembers.
+not_remembered() { [ "$(cat "$XDG_STATE_HOME/vellomar/last-game-folder" 2>/dev/null)" != "$1" ]; }
+
 # expect_refusal NAME CAPTION DIR: the editor shows the box CAPTION, ends
 # with status 1 and writes nothing. PROGRAM and RUN_AS may override how it
 # is started.
@@ -127,6 +130,7 @@ expect_refusal() {
     check "$name: status 1" status_is 1
     check "$name: the message names the problem" stderr_has "$directory" "$caption"
     check "$name: nothing written" [ "$before" = "$(folder_contents "$directory")" ]
+    check "$name: the folder is not remembered for the next start" not_remembered "$directory"
 }
 
 finish() {
