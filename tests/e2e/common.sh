@@ -49,7 +49,7 @@ new_game_dir() {
 same_file() { cmp -s "$1" "$2"; }
 file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
 stderr_has() { grep -qF "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
-status_is() { [ "$EDITOR_STATUS" = "$1" ]; }
+status_is() { [ "$EDITOR_STATUS" = "$1" ] || { echo "  status was $EDITOR_STATUS" >&2; return 1; }; }
 # byte_at FILE OFFSET: the unsigned byte, in decimal
 byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 byte_is() { [ "$(byte_at "$1" "$2")" = "$3" ]; }

@@ -155,6 +155,7 @@ sound_off_case() {
     press Right Right Left "${EDIT_HEALTH[@]}" ctrl+s
     check "$name: then editing and saving work" health_saved "$dir/Profile.dat"
     check "$name: the box was the only one" [ "$(grep -c -e 'Sound Off' -e 'Sound Error' "$dir/.editor.err")" -eq 1 ]
+    check "$name: no sound library's own chatter on stderr" [ -z "$(grep -e '^ALSA lib' "$dir/.editor.err")" ]
     press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "$name: ends with 0" status_is 0
