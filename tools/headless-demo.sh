@@ -23,6 +23,9 @@ cp "$game_dir/Profile.dat" "$scratch/before.dat"
 echo "Working on a scratch copy of $source_dir; the folder itself is not changed."
 
 start_virtual_display
+# The editor remembers the game folder it loaded: the scratch copy's must not
+# outlive the demo in the player's own state folder.
+export XDG_STATE_HOME=$scratch/state
 EDITOR_LOG=$scratch/editor start_editor "$game_dir"
 echo "Editing weapon slot 2: Right, Enter, Down, Enter, Down, Down, retype the maximum ammunition, Enter..."
 press Right Return Down Return Down Down BackSpace BackSpace BackSpace BackSpace 2 5 Return
