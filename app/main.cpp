@@ -2,6 +2,7 @@
 // the game's directory or given it on the command line.
 #include "app/command_line.h"
 #include "app/ending.h"
+#include "app/key_modifiers.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
     createMainWindow();
+    keepDigitsUnderControl();
     startBlinkTimers();
     chooseGameMode();
     registerCallbacks();
