@@ -200,6 +200,7 @@ game_saves 2c "$dir/Profile.dat"
 cp "$dir/Profile.dat" "$SCRATCH/game.during"
 no_save_temporary() { ! save_temporary; }
 wait_until 20 no_save_temporary
+check "the player is told where the game's save went" dismiss_message_box "Game Save Kept"
 check "the game's save made during the save is the backup" same_file "$SCRATCH/game.during" "$dir/Profile.dat.bak"
 check "Profile.dat holds the edit" health_saved "$dir/Profile.dat"
 check "no temporary file" no_temporary_files "$dir"
