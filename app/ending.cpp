@@ -19,6 +19,7 @@ volatile std::sig_atomic_t endingSignal = 0;
 // the editor stopped by it. Inside the handler the signal is blocked until it
 // is let through here.
 [[noreturn]] void endBySignal(int signal) {
+    closeOpenMessageBoxes();
     std::signal(signal, SIG_DFL);
     sigset_t blocked;
     sigemptyset(&blocked);
@@ -35,6 +36,7 @@ void onEndSignal(int signal) {
     if (endingSignal == 0 && (writeInProgress() || uiState.saveRequested)) {
         endingSignal = signal;
         stopShowingMessageBoxes();
+        closeOpenMessageBoxes();  // one asking now would hold the editor until it is answered
         return;
     }
     removeTemporaryFileOfWriteInProgress();

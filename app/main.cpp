@@ -4,6 +4,7 @@
 #include "app/desktop_portal.h"
 #include "app/ending.h"
 #include "app/game_folder.h"
+#include "app/key_modifiers.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
     createMainWindow();
+    keepDigitsUnderControl();
     startBlinkTimers();
     chooseGameMode();
     registerCallbacks();

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -103,9 +105,12 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
     for (const char* line = text; *line;) {
         const char* end = std::strchr(line, '\n');
         const std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        if (length <= BoxLineLimit) append(boxText, used, capacity, line, length);
-        else if (looksLikePath(line, length)) appendShortenedPath(boxText, used, capacity, line, length);
-        else appendWrapped(boxText, used, capacity, line, length);
+        if (length <= BoxLineLimit)
+            append(boxText, used, capacity, line, length);
+        else if (looksLikePath(line, length))
+            appendShortenedPath(boxText, used, capacity, line, length);
+        else
+            appendWrapped(boxText, used, capacity, line, length);
         if (!end) break;
         append(boxText, used, capacity, "\n", 1);
         line = end + 1;
@@ -147,3 +152,34 @@ BoxAnswer askInMessageBox(const char* caption, const char* text, const char* con
 }
 
 void stopShowingMessageBoxes() { boxesStopped = 1; }
+
+void closeOpenMessageBoxes() {
+    // The folder chooser the editor may run at start has ended before the
+    // handlers that call this exist: the children are the boxes (and the
+    // helpers SDL runs for them). They are listed by the kernel per
+    // thread, and boxes are shown from the main thread, whose id is the
+    // process's. Only system calls here: this runs in a signal handler.
+    char path[64] = "/proc/self/task/";
+    std::size_t length = std::strlen(path);
+    char digits[16];
+    std::size_t count = 0;
+    for (pid_t pid = getpid(); pid > 0; pid /= 10) digits[count++] = static_cast<char>('0' + pid % 10);
+    while (count > 0) path[length++] = digits[--count];
+    std::memcpy(path + length, "/children", sizeof "/children");
+
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char list[512];
+    const ssize_t got = read(fd, list, sizeof list - 1);
+    close(fd);
+    pid_t child = 0;
+    for (ssize_t i = 0; i < got; ++i) {
+        if (list[i] >= '0' && list[i] <= '9') {
+            child = child * 10 + (list[i] - '0');
+        } else if (child > 0) {
+            kill(child, SIGKILL);  // its own copy of the editor's handlers must not run
+            child = 0;
+        }
+    }
+    if (child > 0) kill(child, SIGKILL);
+}

@@ -25,6 +25,13 @@ BoxAnswer askInMessageBox(const char* caption, const char* text, const char* con
 // and must not wait for a click. Async-signal-safe.
 void stopShowingMessageBoxes();
 
+// Closes a box that is open now. A box runs in a process of its own (SDL
+// forks one for it); left behind when a signal ends the editor, it would
+// stay on screen with the editor's window, which it holds open. The one
+// waiting for the box then goes on as if no box could be shown.
+// Async-signal-safe.
+void closeOpenMessageBoxes();
+
 // The longest line a box shows whole, in bytes.
 constexpr std::size_t BoxLineLimit = 80;
 

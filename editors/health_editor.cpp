@@ -13,7 +13,9 @@ HealthEditor healthEditor;
 
 namespace {
 
-constexpr int32_t HealthLimit = 32768;
+// The game reads both values as signed 16-bit numbers: 32768 would come
+// back as -32768.
+constexpr int32_t HealthLimit = 32767;
 constexpr Colour HeartRed{234, 25, 62};
 constexpr int MaximumDigits = 5;
 

@@ -9,11 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 
 unsigned char ProfileImage[ProfileImageSize];
@@ -21,12 +22,24 @@ unsigned char ProfileImage[ProfileImageSize];
 namespace {
 
 const char SaveFailedCaption[] = "Save Failed";
+const char BackupSuffix[] = ".bak";
 
-// The file a save replaces: the one that was loaded, with symbolic links
-// resolved so that a linked save is written where it really lives.
+// The save as it was loaded: the file's path for messages, with symbolic
+// links resolved so that a linked save is written where it really lives; the
+// folder that holds it, opened then, and its name there. Every later step
+// goes through that folder and never follows a link at the name, so a link
+// another user plants later leads nowhere.
 char savePath[PATH_MAX] = "Profile.dat";
 char chosenPath[PATH_MAX] = "";  // a save named on the command line, or empty
-char backupPath[PATH_MAX + 8] = "Profile.dat.bak";
+char backupPath[PATH_MAX + sizeof BackupSuffix] = "Profile.dat.bak";
+int saveFolder = -1;
+char saveName[NAME_MAX + 1] = "";
+char backupName[NAME_MAX + 1] = "";
+
+// The file the image came from or was last written to, held open: a save
+// writes into no other file. Its owner is the save's owner.
+int heldFile = -1;
+struct stat heldInfo;
 
 // Why an existing Profile.dat could not be loaded, or empty.
 char unreadableReason[128] = "";
@@ -40,89 +53,148 @@ unsigned char savedImage[ProfileImageSize];
 // large file is never held in memory.
 struct DiskState {
     bool exists;
+    int readError;  // errno of a read that failed, or 0
     off_t size;
     timespec modified;
     std::size_t headCount;
     unsigned char head[ProfileImageSize];
     uint64_t tailFingerprint;
 
+    bool sameContentAs(const DiskState& other) const {
+        return exists == other.exists && readError == 0 && other.readError == 0 && size == other.size &&
+               headCount == other.headCount && std::memcmp(head, other.head, headCount) == 0 &&
+               tailFingerprint == other.tailFingerprint;
+    }
     bool sameAs(const DiskState& other) const {
-        return exists == other.exists && size == other.size && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec && headCount == other.headCount &&
-               std::memcmp(head, other.head, headCount) == 0 && tailFingerprint == other.tailFingerprint;
+        return sameContentAs(other) && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 // What this editor last read or wrote: a save first compares the file on
 // disk with it, so that a newer save (the game's, or another editor's) is
 // never overwritten unasked.
 DiskState lastKnown;
-// The file as the save under way found it, and a second look just before
-// the save replaces it. Kept out of the stack.
+// The file as the save under way found it, then as a second look just
+// before the save replaces it found it. Kept out of the stack.
 DiskState lookedAt;
 DiskState lookingAgain;
+DiskState replacedState;
 
 // Both become true once per run: the backup is made before the first save
 // that replaces the file, and a backup that cannot be made is reported once.
 bool backupAttempted = false;
 bool backupFailureReported = false;
 char backupFailure[256] = "";  // of the save under way
+// The game saved while the save under way was being written, and its save
+// became the backup (or could not: then backupFailure says why).
+bool gameSaveKept = false;
 
-// Opens a file for reading without ever blocking: a FIFO or device named like
-// a game file must not hang the editor. Returns -1 for anything that is not a
-// regular file, with errno set.
-int openRegularFile(const char* path, struct stat& info) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens the save's name for reading without following a link at it and
+// without ever blocking: a FIFO or device named like a game file must not hang
+// the editor. Returns -1 for anything that is not a regular file, with errno
+// set (EISDIR standing for "not a regular file").
+int openRegularAt(int folder, const char* name, struct stat& info) {
+    const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        errno = EISDIR;  // stands for "not a regular file"; only the caller's message names it
+        errno = EISDIR;
         return -1;
     }
     return fd;
 }
 
-// Reads bytes of an open file from `offset`, up to `capacity`.
-std::size_t readAt(int fd, unsigned char* bytes, std::size_t capacity, off_t offset) {
-    std::size_t got = 0;
+// Reads bytes of an open file from `offset`, up to `capacity`, or to its
+// end. A failing read (a failing disk, a FUSE file system) is never taken for
+// the end of the file: returns false with errno set.
+bool readAt(int fd, unsigned char* bytes, std::size_t capacity, off_t offset, std::size_t& got) {
+    got = 0;
     while (got < capacity) {
         const ssize_t n = pread(fd, bytes + got, capacity - got, offset + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return false;
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    return got;
+    return true;
 }
 
-// 64-bit FNV-1a of everything after the image's bytes.
-uint64_t fingerprintTail(int fd) {
-    static unsigned char buffer[64 * 1024];  // one thread; kept off the stack
-    uint64_t hash = 14695981039346656037ull;
-    for (off_t offset = ProfileImageSize;;) {
-        const std::size_t got = readAt(fd, buffer, sizeof buffer, offset);
-        for (std::size_t i = 0; i < got; ++i) hash = (hash ^ buffer[i]) * 1099511628211ull;
-        if (got < sizeof buffer) return hash;
-        offset += static_cast<off_t>(got);
+constexpr uint64_t FingerprintStart = 14695981039346656037ull;  // 64-bit FNV-1a
+constexpr uint64_t FingerprintPrime = 1099511628211ull;
+
+// FNV-1a of `count` zero bytes, continued from `hash`: each zero only
+// multiplies by the prime, so a hole of gigabytes costs a few dozen steps.
+uint64_t fingerprintZeros(uint64_t hash, off_t count) {
+    uint64_t factor = FingerprintPrime;
+    for (uint64_t left = static_cast<uint64_t>(count); left; left >>= 1) {
+        if (left & 1) hash *= factor;
+        factor *= factor;
     }
+    return hash;
+}
+
+// 64-bit FNV-1a of everything after the image's bytes, up to `size`. Holes
+// count as the zeros they read as, without being read.
+bool fingerprintTail(int fd, off_t size, uint64_t& hash) {
+    static unsigned char buffer[64 * 1024];  // one thread; kept off the stack
+    hash = FingerprintStart;
+    for (off_t offset = ProfileImageSize; offset < size;) {
+        off_t data = lseek(fd, offset, SEEK_DATA);
+        if (data < 0) data = errno == ENXIO ? size : offset;  // only a hole is left, or no holes are known
+        data = std::min(data, size);
+        hash = fingerprintZeros(hash, data - offset);
+        off_t hole = lseek(fd, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        for (offset = data; offset < hole;) {
+            std::size_t got = 0;
+            const std::size_t wanted = static_cast<std::size_t>(std::min<off_t>(hole - offset, sizeof buffer));
+            if (!readAt(fd, buffer, wanted, offset, got)) return false;
+            for (std::size_t i = 0; i < got; ++i) hash = (hash ^ buffer[i]) * FingerprintPrime;
+            if (got < wanted) return true;  // the file became shorter meanwhile
+            offset += static_cast<off_t>(got);
+        }
+    }
+    return true;
 }
 
 void recordState(DiskState& state, int fd) {
     struct stat info;
     state = DiskState{};
-    if (fstat(fd, &info) != 0) return;
+    if (fstat(fd, &info) != 0) {
+        state.readError = errno;
+        return;
+    }
     state.exists = true;
     state.size = info.st_size;
     state.modified = info.st_mtim;
-    state.headCount = readAt(fd, state.head, sizeof state.head, 0);
-    state.tailFingerprint = fingerprintTail(fd);
+    if (!readAt(fd, state.head, sizeof state.head, 0, state.headCount) ||
+        !fingerprintTail(fd, info.st_size, state.tailFingerprint))
+        state.readError = errno;
 }
 
+// What the save's name holds now. A link planted at it, or anything but a
+// regular file, reads as no save at all: it is not the player's file.
 void readDiskState(DiskState& state) {
     state = DiskState{};
     struct stat info;
-    const int fd = openRegularFile(savePath, info);
+    const int fd = openRegularAt(saveFolder, saveName, info);
     if (fd < 0) return;
     recordState(state, fd);
     close(fd);
+}
+
+bool isHeldFile(const struct stat& info) {
+    struct stat held;
+    return heldFile >= 0 && fstat(heldFile, &held) == 0 && held.st_dev == info.st_dev && held.st_ino == info.st_ino;
+}
+
+// From now on the save is the file `fd` reads.
+void holdFile(int fd) {
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return;  // the old one stays: the next save then only replaces the name
+    if (heldFile >= 0) close(heldFile);
+    heldFile = copy;
+    fstat(heldFile, &heldInfo);
 }
 
 // Root may write any file, so for root a save marked read-only by its
@@ -130,7 +202,7 @@ void readDiskState(DiskState& state) {
 // may write what the system lets them write.
 bool mayWrite(const struct stat& info) {
     if (geteuid() == 0 && !(info.st_mode & S_IWUSR)) return false;
-    return faccessat(AT_FDCWD, savePath, W_OK, AT_EACCESS) == 0;
+    return faccessat(saveFolder, saveName, W_OK, AT_EACCESS) == 0;
 }
 
 void reportSaveFailure(const char* reason) {
@@ -143,11 +215,6 @@ void reportSaveFailure(const char* reason) {
     showMessageBox(SaveFailedCaption, text);
 }
 
-const char* saveName() {
-    const char* slash = std::strrchr(savePath, '/');
-    return slash ? slash + 1 : savePath;
-}
-
 // Asks before replacing a Profile.dat that is not what this editor last read
 // or wrote. True when the player chose to overwrite it.
 bool playerAllowsOverwrite() {
@@ -155,10 +222,10 @@ bool playerAllowsOverwrite() {
     std::snprintf(text, sizeof text,
                   "%s changed on disk since the editor loaded or last saved it,\n"
                   "for example because the game saved:\n%s\n"
-                  "Overwrite keeps the file as it is now as %s.bak,\n"
+                  "Overwrite keeps the file as it is now as %s%s,\n"
                   "then saves your changes over it.\n"
                   "Cancel saves nothing; your changes stay in the editor.",
-                  saveName(), savePath, saveName());
+                  saveName, savePath, saveName, BackupSuffix);
     const BoxAnswer answer = askInMessageBox("Profile.dat Changed", text, "Overwrite");
     if (answer == AnswerNoBox) {
         std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
@@ -167,25 +234,54 @@ bool playerAllowsOverwrite() {
     return answer == AnswerConfirm;
 }
 
-// Keeps Profile.dat as it is on disk now, all of it, as Profile.dat.bak,
-// with the save's owner, group and permission bits. Returns false with errno
-// set.
-bool writeBackup() {
-    struct stat save;
-    const int sourceFd = openRegularFile(savePath, save);
-    if (sourceFd < 0) return false;
-    struct stat existing;
-    const bool backupExists = stat(backupPath, &existing) == 0;
-    const bool ok = writeWholeFile(backupPath, backupExists ? &existing : nullptr, FileLikeness{&save, savePath},
-                                   FileContent{nullptr, 0, sourceFd}, WriteHooks{nullptr, nullptr});
-    const int reason = errno;
-    close(sourceFd);
-    errno = reason;
-    return ok;
+void noteBackupFailure(const char* reason) { std::snprintf(backupFailure, sizeof backupFailure, "%s", reason); }
+
+// A file at the save's name that is still the player's save: the one loaded
+// or last saved, or a new one the game wrote in its place (the save's owner,
+// no other name). Anything else (a link's target, another user's file, a
+// file that also has names elsewhere) was put there by someone else: it is
+// never copied into the backup or the save, and never written into.
+bool isPlayersFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && (isHeldFile(info) || (info.st_uid == heldInfo.st_uid && info.st_nlink <= 1));
 }
 
+// The save's name opened, when it holds the player's file; otherwise -1.
+int openPlayersFile(struct stat& info) {
+    const int fd = openRegularAt(saveFolder, saveName, info);
+    if (fd >= 0 && !isPlayersFile(info)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Keeps the file `sourceFd` reads, all of it, as Profile.dat.bak. The
+// backup replaces that name with a new file; only a plain file of the same
+// owner with no other name is ever written into, and only where the folder
+// refuses new files. Failures are noted in backupFailure.
+void writeBackupFrom(int sourceFd) {
+    struct stat source;
+    if (fstat(sourceFd, &source) != 0) return noteBackupFailure(std::strerror(errno));
+    if (!backupName[0]) return noteBackupFailure(std::strerror(ENAMETOOLONG));
+    struct stat existing;
+    const bool backupExists = fstatat(saveFolder, backupName, &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool mayWriteInto =
+        backupExists && S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == source.st_uid;
+    const WriteTarget target{saveFolder, backupName, backupExists ? &existing : nullptr,
+                             mayWriteInto ? InPlace::WhenNoNewFile : InPlace::Never};
+    if (!writeWholeFile(target, FileLikeness{&source, sourceFd}, FileContent{nullptr, 0, sourceFd},
+                        WriteHooks{nullptr, nullptr, nullptr}))
+        noteBackupFailure(std::strerror(errno));
+}
+
+// Keeps the player's save as it is on disk now as the backup: the file at
+// its name, or where that is no longer the player's (a link planted there),
+// the file as loaded or last saved.
 void backUp() {
-    if (!writeBackup()) std::snprintf(backupFailure, sizeof backupFailure, "%s", std::strerror(errno));
+    struct stat info;
+    const int fd = openPlayersFile(info);
+    writeBackupFrom(fd >= 0 ? fd : heldFile);
+    if (fd >= 0) close(fd);
 }
 
 // Immediately before the save replaces the file: when the game saved since
@@ -193,7 +289,12 @@ void backUp() {
 void lookAgainBeforeReplacing() {
     readDiskState(lookingAgain);
     if (lookingAgain.sameAs(lookedAt) || !lookingAgain.exists) return;
-    backUp();
+    struct stat info;
+    const int fd = openPlayersFile(info);
+    if (fd < 0) return;  // not the game's save: the new file replaces it
+    gameSaveKept = true;
+    writeBackupFrom(fd);
+    close(fd);
     lookedAt = lookingAgain;
 }
 
@@ -201,6 +302,21 @@ void lookAgainBeforeReplacing() {
 void rememberWritten(int fd) {
     recordState(lastKnown, fd);
     std::memcpy(savedImage, ProfileImage, sizeof savedImage);
+    holdFile(fd);
+}
+
+// The save has replaced the file: when the game wrote into it after the
+// second look, that write is kept as the backup instead of being lost. The
+// file replaced had the save's name as its only name.
+void keepLateGameSave(int replacedFd) {
+    struct stat info;
+    if (fstat(replacedFd, &info) != 0 || info.st_uid != heldInfo.st_uid || info.st_nlink > 1) return;
+    // Its bytes, not its time: a FUSE file system hides a replaced file
+    // that is still open under another name, which gives it a new time.
+    recordState(replacedState, replacedFd);
+    if (replacedState.sameContentAs(lookedAt)) return;
+    gameSaveKept = true;
+    writeBackupFrom(replacedFd);
 }
 
 void reportMissingBackup(const char* reason) {
@@ -213,6 +329,52 @@ void reportMissingBackup(const char* reason) {
     showMessageBox("No Backup Kept", text);
 }
 
+// The game saved while the editor was saving: where its save went.
+void reportGameSave(const char* backupFailureReason) {
+    char text[3 * PATH_MAX + 256];
+    if (!backupFailureReason) {
+        std::snprintf(text, sizeof text,
+                      "The game saved while the editor was saving your changes.\n"
+                      "Your changes are in\n%s\n"
+                      "and the game's save was kept as\n%s",
+                      savePath, backupPath);
+        showMessageBox("Game Save Kept", text);
+        return;
+    }
+    std::snprintf(text, sizeof text,
+                  "The game saved while the editor was saving your changes.\n"
+                  "Your changes are in\n%s\n"
+                  "but the game's save could not be kept as\n%s\n%s.",
+                  savePath, backupPath, backupFailureReason);
+    showMessageBox("No Backup Kept", text);
+}
+
+// The folder of `path` opened, and its last name; false when either cannot be.
+bool openFolderOf(const char* path, int& folder, char (&name)[NAME_MAX + 1]) {
+    const char* slash = std::strrchr(path, '/');
+    const char* last = slash ? slash + 1 : path;
+    if (std::strlen(last) > NAME_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::snprintf(name, sizeof name, "%s", last);
+    char folderPath[PATH_MAX];
+    if (slash)
+        std::snprintf(folderPath, sizeof folderPath, "%.*s", slash == path ? 1 : static_cast<int>(slash - path), path);
+    else
+        std::snprintf(folderPath, sizeof folderPath, ".");
+    folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder >= 0;
+}
+
+// Nothing loaded: no folder, no file, no state.
+void forgetLoadedFile() {
+    if (saveFolder >= 0) close(saveFolder);
+    if (heldFile >= 0) close(heldFile);
+    saveFolder = heldFile = -1;
+    saveName[0] = backupName[0] = '\0';
+}
+
 }  // namespace
 
 void loadProfile() {
@@ -221,35 +383,54 @@ void loadProfile() {
     backupFailureReported = false;
     lastKnown = DiskState{};
     unreadableReason[0] = '\0';
+    forgetLoadedFile();
 
     char name[PATH_MAX];
-    if (chosenPath[0]) std::snprintf(name, sizeof name, "%s", chosenPath);
-    else findCaseInsensitive(ProfileName, name, sizeof name);
-    std::snprintf(savePath, sizeof savePath, "%s", name);
+    if (chosenPath[0])
+        std::snprintf(name, sizeof name, "%s", chosenPath);
+    else
+        findCaseInsensitive(ProfileName, name, sizeof name);
+    // The player's own links are followed here, once: a missing target is
+    // a missing save.
     char resolved[PATH_MAX];
-    if (realpath(name, resolved)) std::snprintf(savePath, sizeof savePath, "%s", resolved);
-    std::snprintf(backupPath, sizeof backupPath, "%s.bak", savePath);
+    const bool found = realpath(name, resolved) != nullptr;
+    std::snprintf(savePath, sizeof savePath, "%s", found ? resolved : name);
+    std::snprintf(backupPath, sizeof backupPath, "%s%s", savePath, BackupSuffix);
 
     struct stat info;
-    const int fd = openRegularFile(name, info);
-    if (fd < 0) {
+    int fd = -1;
+    if (found && openFolderOf(savePath, saveFolder, saveName)) fd = openRegularAt(saveFolder, saveName, info);
+    // The first bytes, and the rest for the fingerprint: a read that fails
+    // part-way must not leave zeros where the player's data is.
+    std::size_t got = 0;
+    if (fd >= 0 && readAt(fd, ProfileImage, sizeof ProfileImage, 0, got))
+        recordState(lastKnown, fd);
+    else if (fd >= 0)
+        lastKnown.readError = errno;
+    const int error = fd < 0 ? errno : lastKnown.readError;
+    if (error) {
+        if (fd >= 0) close(fd);
         // Missing (or a dangling link) is the ordinary case the start-up
         // message is about; anything else exists and needs its reason told,
         // and so does a save the player named.
-        if (chosenPath[0] || (errno != ENOENT && errno != ENOTDIR))
+        if (chosenPath[0] || (error != ENOENT && error != ENOTDIR))
             std::snprintf(unreadableReason, sizeof unreadableReason, "%s",
-                          errno == EISDIR ? "it is not a regular file" : std::strerror(errno));
+                          error == EISDIR ? "it is not a regular file" : std::strerror(error));
+        std::memset(ProfileImage, 0, sizeof ProfileImage);
+        lastKnown = DiskState{};
+        forgetLoadedFile();
         return;
     }
     uiState.profileLoaded = 1;
-    // A short file leaves the rest of the image zero.
-    readAt(fd, ProfileImage, sizeof ProfileImage, 0);
-    recordState(lastKnown, fd);
-    close(fd);
     std::memcpy(savedImage, ProfileImage, sizeof savedImage);
+    holdFile(fd);
+    close(fd);
+    // A name too long for the suffix gets no backup; the save says so.
+    if (std::strlen(saveName) + sizeof BackupSuffix - 1 <= NAME_MAX)
+        std::snprintf(backupName, sizeof backupName, "%s%s", saveName, BackupSuffix);
 
-    removeStaleTemporaryFiles(savePath);
-    removeStaleTemporaryFiles(backupPath);
+    removeStaleTemporaryFiles(saveFolder, saveName);
+    if (backupName[0]) removeStaleTemporaryFiles(saveFolder, backupName);
 }
 
 void chooseProfileFile(const char* path) { std::snprintf(chosenPath, sizeof chosenPath, "%s", path); }
@@ -261,13 +442,19 @@ const char* unreadableProfileReason() { return unreadableReason[0] ? unreadableR
 bool profileHasUnsavedEdits() { return std::memcmp(ProfileImage, savedImage, sizeof savedImage) != 0; }
 
 bool saveProfile() {
-    struct stat original;
-    const bool existing = stat(savePath, &original) == 0;
-    if (existing && !S_ISREG(original.st_mode)) {
+    if (saveFolder < 0) {
+        reportSaveFailure(std::strerror(EBADF));
+        return false;
+    }
+    // What the name holds now, without following a link planted at it.
+    struct stat current;
+    const bool existing = fstatat(saveFolder, saveName, &current, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool regular = existing && S_ISREG(current.st_mode);
+    if (existing && !regular && !S_ISLNK(current.st_mode)) {
         reportSaveFailure("it is not a regular file");
         return false;
     }
-    if (existing && !mayWrite(original)) {
+    if (regular && !mayWrite(current)) {
         char text[PATH_MAX + 256];
         std::snprintf(text, sizeof text,
                       "%s\nis read-only for you, so your changes were not saved.\n"
@@ -278,26 +465,35 @@ bool saveProfile() {
     }
 
     readDiskState(lookedAt);
+    if (lookedAt.readError) {
+        reportSaveFailure(std::strerror(lookedAt.readError));  // what it holds could not be compared or kept
+        return false;
+    }
     bool backUpNow = existing && !backupAttempted;
     if (!lookedAt.sameAs(lastKnown)) {
         if (!playerAllowsOverwrite()) return false;
         backUpNow = existing;  // the newer file is kept before it is replaced
     }
     backupFailure[0] = '\0';
+    gameSaveKept = false;
     if (backUpNow) backUp();
 
     // Everything after the image's bytes (other save slots, the game's
-    // settings) is kept as the file holds it.
-    struct stat current;
-    const int tailFd = existing ? openRegularFile(savePath, current) : -1;
-    if (existing && tailFd < 0) {
-        reportSaveFailure(std::strerror(errno));  // what it holds after the image could not be kept
-        return false;
-    }
-    const bool saved = writeWholeFile(savePath, existing ? &original : nullptr,
-                                      FileLikeness{existing ? &original : nullptr, existing ? savePath : nullptr},
-                                      FileContent{ProfileImage, sizeof ProfileImage, tailFd},
-                                      WriteHooks{lookAgainBeforeReplacing, rememberWritten});
+    // settings) is kept as the save's name holds it; where that is not the
+    // player's file (a link, another owner's file), as the file last loaded
+    // or saved holds it.
+    struct stat tailInfo;
+    const int tailFd = regular ? openPlayersFile(tailInfo) : -1;
+    const int tailSource = tailFd >= 0 ? tailFd : heldFile;
+    // Written into only where it is the file loaded or last saved (with
+    // other names that must see the save, or in a folder that refuses new
+    // files); anything else at the name is replaced by a new file.
+    const bool ownFile = regular && isHeldFile(current);
+    const InPlace inPlace = !ownFile ? InPlace::Never : current.st_nlink > 1 ? InPlace::First : InPlace::WhenNoNewFile;
+    const WriteTarget target{saveFolder, saveName, existing ? &current : nullptr, inPlace};
+    const FileLikeness like{tailFd >= 0 ? &tailInfo : &heldInfo, tailSource};
+    const bool saved = writeWholeFile(target, like, FileContent{ProfileImage, sizeof ProfileImage, tailSource},
+                                      WriteHooks{lookAgainBeforeReplacing, rememberWritten, keepLateGameSave});
     const int reason = errno;
     if (tailFd >= 0) close(tailFd);
     if (!saved) {
@@ -305,7 +501,9 @@ bool saveProfile() {
         return false;  // the file was not replaced, so the next save backs it up again
     }
     backupAttempted = true;
-    if (backupFailure[0] && !backupFailureReported) {
+    if (gameSaveKept) {
+        reportGameSave(backupFailure[0] ? backupFailure : nullptr);
+    } else if (backupFailure[0] && !backupFailureReported) {
         backupFailureReported = true;
         reportMissingBackup(backupFailure);
     }

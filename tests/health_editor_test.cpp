@@ -30,10 +30,12 @@ TEST(HealthEditor, FormStepsDigitsAndClamps) {
     const Case cases[] = {
         {"Enter clears the current field", 30, 50, {enter}, 1, 0, 50},
         {"digits append", 30, 50, {enter, type("123")}, 1, 123, 50},
-        {"five nines give 32768", 30, 50, {enter, type("99999")}, 1, 32768, 50},
-        {"further digits keep 32768", 30, 50, {enter, type("99999"), type("9")}, 1, 32768, 50},
+        {"five nines give 32767, the most the game reads", 30, 50, {enter, type("99999")}, 1, 32767, 50},
+        {"32767 is taken as typed", 30, 50, {enter, type("32767")}, 1, 32767, 50},
+        {"32768 falls to 32767", 30, 50, {enter, type("32768")}, 1, 32767, 50},
+        {"further digits keep 32767", 30, 50, {enter, type("99999"), type("9")}, 1, 32767, 50},
         {"a five-digit field takes no sixth digit", 30, 50, {enter, type("12345"), type("6")}, 1, 12345, 50},
-        {"a loaded 40000 falls to 32768 at the next digit", 30, 40000, {enter, down, type("1")}, 2, 0, 32768},
+        {"a loaded 40000 falls to 32767 at the next digit", 30, 40000, {enter, down, type("1")}, 2, 0, 32767},
         {"Enter clears the maximum, then clamps current", 30, 50, {enter, type("50"), enter, type("30"), enter}, 3, 30, 30},
         {"Up to OK keeps current, Enter commits clamped", 30, 50, {enter, type("80"), up, enter}, 0, 50, 50},
         {"Down from OK returns to current and clamps", 30, 20, {enter, type("25"), up, down}, 1, 20, 20},
@@ -63,14 +65,14 @@ TEST(HealthEditor, CommitWritesBothWordsAndNothingElse) {
     std::copy(before.begin(), before.end(), ProfileImage);
     HealthEditor health;
     health.loadFromProfile();
-    for (const Key& key : {enter, type("300"), enter, type("32768"), enter}) key(health);
+    for (const Key& key : {enter, type("300"), enter, type("32768"), enter}) key(health);  // kept at 32767
     EXPECT_EQ(std::vector<unsigned char>(ProfileImage, ProfileImage + ProfileImageSize), before)
         << "nothing is written before OK";
     enter(health);
 
     std::vector<unsigned char> expected = before;
     expected[32] = 44, expected[33] = 1;  // 300
-    expected[28] = 0, expected[29] = 128;  // 32768
+    expected[28] = 255, expected[29] = 127;  // 32767: a 32768 would read as -32768 in the game
     EXPECT_EQ(std::vector<unsigned char>(ProfileImage, ProfileImage + ProfileImageSize), expected);
     EXPECT_FALSE(health.isActive());
 }

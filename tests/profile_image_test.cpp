@@ -1,11 +1,13 @@
-#include "app/ui_state.h"
 #include "profile/profile_image.h"
+#include "app/ui_state.h"
 #include "tools/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,18 @@ namespace {
 // in: every fsync is reported (with the synced file's name) before it runs.
 std::vector<std::string>* fileCalls = nullptr;
 std::function<void(const std::string& name)> duringFsync;
+// Called just before a new file takes its name: the last instant of a save.
+std::function<void(const std::string& to)> beforeRename;
+
+// A disk that fails to read `failingFile` from byte `failingFrom` on, as a
+// failing disk or a FUSE file system does: the bytes before come back, the
+// next read fails with EIO.
+std::string failingFile;
+off_t failingFrom = 0;
+
+// A kernel or file system that cannot copy between files, or swap two names.
+bool kernelCopyRefused = false;
+bool nameSwapRefused = false;
 
 std::string nameOf(int fd) {
     char link[64], path[PATH_MAX];
@@ -34,6 +49,11 @@ std::string nameOf(int fd) {
     path[length] = '\0';
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+std::string baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return std::string(slash ? slash + 1 : path);
 }
 
 }  // namespace
@@ -46,14 +66,49 @@ extern "C" int fsync(int fd) {
     return realFsync(fd);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-    static const auto realRename = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
-    const auto base = [](const char* path) {
-        const char* slash = std::strrchr(path, '/');
-        return std::string(slash ? slash + 1 : path);
-    };
-    if (fileCalls) fileCalls->push_back("rename " + base(from) + " " + base(to));
-    return realRename(from, to);
+// Every way a new file takes a name: a plain rename, or the swap of two
+// names where the file system has it.
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+    static const auto realRenameat =
+        reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    if (fileCalls) fileCalls->push_back("rename " + baseName(from) + " " + baseName(to));
+    if (beforeRename) beforeRename(baseName(to));
+    return realRenameat(fromFolder, from, toFolder, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+    static const auto realRenameat2 =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(dlsym(RTLD_NEXT, "renameat2"));
+    if (nameSwapRefused && (flags & RENAME_EXCHANGE)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (fileCalls) fileCalls->push_back("rename " + baseName(from) + " " + baseName(to));
+    if (beforeRename) beforeRename(baseName(to));
+    return realRenameat2(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    static const auto realPread = reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
+    if (!failingFile.empty() && offset + static_cast<off_t>(count) > failingFrom && nameOf(fd) == failingFile) {
+        if (offset >= failingFrom) {
+            errno = EIO;
+            return -1;
+        }
+        count = static_cast<size_t>(failingFrom - offset);
+    }
+    return realPread(fd, buffer, count, offset);
+}
+
+extern "C" ssize_t copy_file_range(int fromFd, loff_t* from, int toFd, loff_t* to, size_t length,
+                                   unsigned flags) noexcept {
+    static const auto realCopy = reinterpret_cast<ssize_t (*)(int, loff_t*, int, loff_t*, size_t, unsigned)>(
+        dlsym(RTLD_NEXT, "copy_file_range"));
+    if (kernelCopyRefused) {
+        errno = EXDEV;
+        return -1;
+    }
+    return realCopy(fromFd, from, toFd, to, length, flags);
 }
 
 namespace {
@@ -144,17 +199,374 @@ TEST(ProfileFile, SaveWritesTheImageOverTheFirstBytesAndKeepsTheRest) {
     }
 }
 
-TEST(ProfileFile, BackupWithASecondNameIsRewrittenWholeInPlace) {
+// What another user may have put at the backup's name: another name of some
+// file, or a link. The backup replaces the name with a new file, and the
+// file the name led to stays as it was.
+TEST(ProfileFile, BackupReplacesWhatItsNameLeadsToAndWritesNothingThere) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempGameDir&, const Bytes&)> plant;
+        std::vector<const char*> untouched;  // files that must keep `victim`
+        const char* neverMade;               // a file that must not appear
+    };
+    const auto elsewhere = [](const TempGameDir& dir, const Bytes& victim, bool secondName) {
+        mkdir(dir.file("elsewhere").c_str(), 0755);
+        dir.write("elsewhere/victim", victim);
+        if (secondName) {
+            ASSERT_EQ(link(dir.file("elsewhere/victim").c_str(), dir.file("elsewhere/victim2").c_str()), 0);
+        }
+    };
+    const Case cases[] = {
+        {"an older backup with a second name",
+         [](const TempGameDir& dir, const Bytes& victim) {
+             dir.write("Profile.dat.bak", victim);
+             ASSERT_EQ(link(dir.file("Profile.dat.bak").c_str(), dir.file("kept.bak").c_str()), 0);
+         },
+         {"kept.bak"},
+         nullptr},
+        {"a link to a file with two names",
+         [&](const TempGameDir& dir, const Bytes& victim) {
+             elsewhere(dir, victim, true);
+             ASSERT_EQ(symlink("elsewhere/victim", dir.file("Profile.dat.bak").c_str()), 0);
+         },
+         {"elsewhere/victim", "elsewhere/victim2"},
+         nullptr},
+        {"a link to a file with one name",
+         [&](const TempGameDir& dir, const Bytes& victim) {
+             elsewhere(dir, victim, false);
+             ASSERT_EQ(symlink(dir.file("elsewhere/victim").c_str(), dir.file("Profile.dat.bak").c_str()), 0);
+         },
+         {"elsewhere/victim"},
+         nullptr},
+        {"a link to nothing yet",
+         [](const TempGameDir& dir, const Bytes&) {
+             mkdir(dir.file("elsewhere").c_str(), 0755);
+             ASSERT_EQ(symlink("elsewhere/made", dir.file("Profile.dat.bak").c_str()), 0);
+         },
+         {},
+         "elsewhere/made"},
+    };
+    const Bytes victim = patterned(5000, 0x11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        const Bytes input = patterned(3000);
+        dir.write("Profile.dat", input);
+        c.plant(dir, victim);
+        loadFresh();
+        writeProfileByte(100, 1);
+        ASSERT_TRUE(saveProfile());
+        struct stat backup;
+        ASSERT_EQ(lstat(dir.file("Profile.dat.bak").c_str(), &backup), 0);
+        EXPECT_TRUE(S_ISREG(backup.st_mode)) << "a file of its own, not a link";
+        EXPECT_EQ(backup.st_nlink, 1u) << "with no other name";
+        EXPECT_TRUE(dir.read("Profile.dat.bak") == input) << "the whole save as it was";
+        for (const char* name : c.untouched) EXPECT_TRUE(dir.read(name) == victim) << name << " was written through";
+        if (c.neverMade) {
+            EXPECT_FALSE(dir.exists(c.neverMade)) << "a file was made through the link";
+        }
+    }
+}
+
+// Makes a folder refuse new files, even for root (for whom permission bits
+// mean nothing): the immutable flag where the file system has it.
+class NoNewFiles {
+public:
+    explicit NoNewFiles(const std::string& folder) : folder_(folder) {
+        if (geteuid() == 0)
+            setImmutable(true);
+        else
+            chmod(folder_.c_str(), 0555);
+    }
+    ~NoNewFiles() {
+        if (geteuid() == 0)
+            setImmutable(false);
+        else
+            chmod(folder_.c_str(), 0755);
+    }
+    bool refuses() const {
+        const std::string probe = folder_ + "/probe";
+        const int fd = open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+        if (fd < 0) return true;
+        close(fd);
+        unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    void setImmutable(bool on) const {
+        const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) close(fd);
+    }
+    std::string folder_;
+};
+
+TEST(ProfileFile, BackupThroughALinkIsSkippedWhereNoNewFileCanBeMade) {
     TempGameDir dir;
-    const Bytes input = patterned(3000);
+    const Bytes input = patterned(1540);
     dir.write("Profile.dat", input);
-    dir.write("Profile.dat.bak", patterned(5000, 0x11));  // an older, longer backup
-    ASSERT_EQ(link(dir.file("Profile.dat.bak").c_str(), dir.file("kept.bak").c_str()), 0);
+    const Bytes victim = patterned(2000, 0x22);
+    dir.write("victim", victim);
+    ASSERT_EQ(symlink("victim", dir.file("Profile.dat.bak").c_str()), 0);
     loadFresh();
     writeProfileByte(100, 1);
-    ASSERT_TRUE(saveProfile());
-    EXPECT_TRUE(dir.read("Profile.dat.bak") == input) << "the whole file, and nothing of the older backup";
-    EXPECT_TRUE(dir.read("kept.bak") == input) << "written in place: the other name sees it";
+    NoNewFiles locked(dir.path());
+    if (!locked.refuses()) GTEST_SKIP() << "this file system cannot refuse new files to this user";
+
+    testing::internal::CaptureStderr();
+    const bool saved = saveProfile();
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(saved) << "the save itself goes into the file it loaded" << report;
+    Bytes expected = input;
+    expected[100] = 1;
+    EXPECT_TRUE(dir.read("Profile.dat") == expected);
+    EXPECT_TRUE(dir.read("victim") == victim) << "nothing is written through the link";
+    EXPECT_NE(report.find("No Backup Kept"), std::string::npos) << report;
+}
+
+// Run as root, another user's file at the backup's name is never written
+// into: replaced by a new file, or where the folder refuses new files, left
+// alone and the backup skipped.
+TEST(ProfileFile, AnotherUsersBackupIsNeverWrittenInto) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    for (bool newFilesRefused : {false, true}) {
+        SCOPED_TRACE(newFilesRefused ? "in a folder that refuses new files" : "in an ordinary folder");
+        TempGameDir dir;
+        const Bytes input = patterned(2000);
+        dir.write("Profile.dat", input);
+        const Bytes theirs = patterned(100, 0x33);
+        dir.write("Profile.dat.bak", theirs);
+        ASSERT_EQ(chown(dir.file("Profile.dat.bak").c_str(), 65534, 65534), 0);
+        const ino_t theirInode = statOf(dir.file("Profile.dat.bak")).st_ino;
+        loadFresh();
+        writeProfileByte(100, 1);
+        testing::internal::CaptureStderr();
+        bool saved;
+        {
+            std::optional<NoNewFiles> locked;
+            if (newFilesRefused) locked.emplace(dir.path());
+            saved = saveProfile();
+        }
+        const std::string report = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(saved) << report;
+        if (newFilesRefused) {
+            EXPECT_TRUE(dir.read("Profile.dat.bak") == theirs) << "their file was written into";
+            EXPECT_NE(report.find("No Backup Kept"), std::string::npos) << report;
+        } else {
+            EXPECT_NE(statOf(dir.file("Profile.dat.bak")).st_ino, theirInode) << "a new file, not theirs written into";
+            EXPECT_EQ(statOf(dir.file("Profile.dat.bak")).st_uid, statOf(dir.file("Profile.dat")).st_uid);
+            EXPECT_TRUE(dir.read("Profile.dat.bak") == input);
+        }
+    }
+}
+
+// Another user replaces Profile.dat after the editor loaded it, by a link
+// or by another name of their own file, with the same bytes and time. What
+// the name now leads to is never written: a link is no save, so the save
+// asks first (and here, with no box to ask in, saves nothing); another name
+// of a file with the same bytes is replaced by a new file.
+TEST(ProfileFile, SaveNeverWritesThroughANamePutInPlaceAfterLoading) {
+    struct Case {
+        const char* name;
+        bool symbolic;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a symbolic link to a file with two names", true, false},
+        {"another name of a file", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        const Bytes input = patterned(3000);
+        dir.write("Profile.dat", input);
+        loadFresh();
+        mkdir(dir.file("elsewhere").c_str(), 0755);
+        dir.write("elsewhere/victim", input);
+        const struct stat loaded = statOf(dir.file("Profile.dat"));
+        const timespec times[2] = {loaded.st_atim, loaded.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.file("elsewhere/victim").c_str(), times, 0), 0);
+        ASSERT_EQ(unlink(dir.file("Profile.dat").c_str()), 0);
+        if (c.symbolic) {
+            ASSERT_EQ(link(dir.file("elsewhere/victim").c_str(), dir.file("elsewhere/victim2").c_str()), 0);
+            ASSERT_EQ(symlink(dir.file("elsewhere/victim").c_str(), dir.file("Profile.dat").c_str()), 0);
+        } else {
+            ASSERT_EQ(link(dir.file("elsewhere/victim").c_str(), dir.file("Profile.dat").c_str()), 0);
+        }
+
+        writeProfileByte(100, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saveProfile(), c.saved);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(dir.read("elsewhere/victim") == input) << "written through";
+        struct stat save;
+        ASSERT_EQ(lstat(dir.file("Profile.dat").c_str(), &save), 0);
+        if (!c.saved) {
+            EXPECT_NE(report.find("changed on disk"), std::string::npos) << report;
+            EXPECT_TRUE(S_ISLNK(save.st_mode)) << "nothing replaced without asking";
+            continue;
+        }
+        EXPECT_TRUE(S_ISREG(save.st_mode));
+        EXPECT_EQ(save.st_nlink, 1u) << "a file of its own";
+        Bytes expected = input;
+        expected[100] = 1;
+        EXPECT_TRUE(dir.read("Profile.dat") == expected);
+        EXPECT_TRUE(dir.read("Profile.dat.bak") == input) << "the save as loaded is the backup";
+    }
+}
+
+// A read that fails part-way is never taken for the end of the file: the
+// save is reported unreadable, and nothing is saved from what was read.
+TEST(ProfileFile, ReadErrorIsReportedNeverTakenForZeros) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        off_t failingFrom;
+    };
+    const Case cases[] = {
+        {"from the first byte", 1540, 0},
+        {"inside the save slot", 1540, 1000},
+        {"after the slot, in another slot", 131104, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        dir.write("Profile.dat", patterned(c.size));
+        failingFile = "Profile.dat";
+        failingFrom = c.failingFrom;
+        loadFresh();
+        failingFile.clear();
+        EXPECT_EQ(uiState.profileLoaded, 0);
+        ASSERT_NE(unreadableProfileReason(), nullptr);
+        EXPECT_STREQ(unreadableProfileReason(), "Input/output error");
+        EXPECT_EQ(imageBytes(), Bytes(ProfileImageSize, 0));
+        EXPECT_EQ(dir.otherEntries("Profile.dat", ""), "");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("before a save, ") + c.name);
+        TempGameDir dir;
+        const Bytes input = patterned(c.size);
+        dir.write("Profile.dat", input);
+        loadFresh();
+        writeProfileByte(100, 1);
+        failingFile = "Profile.dat";
+        failingFrom = c.failingFrom;
+        testing::internal::CaptureStderr();
+        const bool saved = saveProfile();
+        const std::string report = testing::internal::GetCapturedStderr();
+        failingFile.clear();
+        EXPECT_FALSE(saved);
+        EXPECT_NE(report.find("Input/output error"), std::string::npos) << report;
+        EXPECT_TRUE(dir.read("Profile.dat") == input);
+        EXPECT_EQ(dir.otherEntries("Profile.dat", ""), "");
+    }
+}
+
+// The game saves in the very last instant, after the editor's last look and
+// before its new file takes the name: that save becomes the backup, and the
+// player is told.
+TEST(ProfileFile, GameSaveInTheLastInstantBecomesTheBackup) {
+    struct Case {
+        const char* name;
+        bool namesSwap;    // the file system swaps two names at once
+        bool gameRenames;  // the game writes a new file and renames it, instead of rewriting
+    };
+    const Case cases[] = {
+        {"the game rewrites its file", true, false},
+        {"the game rewrites its file, names cannot be swapped", false, false},
+        {"the game renames a new file over it", true, true},
+    };
+    for (const Case& c : cases) {
+        for (bool firstSave : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (firstSave ? ", first save" : ", a later save"));
+            TempGameDir dir;
+            dir.write("Profile.dat", patterned(3000));
+            loadFresh();
+            if (!firstSave) {
+                writeProfileByte(100, 1);
+                ASSERT_TRUE(saveProfile());
+            }
+            Bytes gameSave = dir.read("Profile.dat");
+            gameSave[8] ^= 0xFF;
+            gameSave[2500] ^= 0xFF;
+            bool gameSaved = false;
+            beforeRename = [&](const std::string& to) {
+                if (gameSaved || to != "Profile.dat") return;
+                gameSaved = true;
+                if (c.gameRenames) {
+                    dir.write("game.tmp", gameSave);
+                    ASSERT_EQ(std::rename(dir.file("game.tmp").c_str(), dir.file("Profile.dat").c_str()), 0);
+                } else {
+                    dir.write("Profile.dat", gameSave);
+                }
+            };
+            nameSwapRefused = !c.namesSwap;
+            writeProfileByte(100, 2);
+            testing::internal::CaptureStderr();
+            const bool saved = saveProfile();
+            const std::string report = testing::internal::GetCapturedStderr();
+            beforeRename = nullptr;
+            nameSwapRefused = false;
+            ASSERT_TRUE(gameSaved);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(dir.read("Profile.dat")[100], 2);
+            EXPECT_TRUE(dir.read("Profile.dat.bak") == gameSave) << "the game's last save is the backup";
+            EXPECT_NE(report.find("Game Save Kept"), std::string::npos) << report;
+            EXPECT_EQ(dir.otherEntries("Profile.dat", "Profile.dat.bak"), "");
+
+            writeProfileByte(100, 3);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(saveProfile()) << "the next save has nothing to ask";
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        }
+    }
+}
+
+// A save of gigabytes with holes (the game's settings, far apart) keeps its
+// holes in the save and in the backup, instead of filling the disk.
+TEST(ProfileFile, HolesOfASparseSaveStayHoles) {
+    constexpr off_t Size = 256 << 20;
+    constexpr off_t Island = 100 << 20;
+    TempGameDir dir;
+    dir.write("Profile.dat", patterned(1540 + 4096));
+    {
+        const int fd = open(dir.file("Profile.dat").c_str(), O_WRONLY);
+        const Bytes island = patterned(4096, 0x44);
+        ASSERT_EQ(pwrite(fd, island.data(), island.size(), Island), 4096);
+        ASSERT_EQ(pwrite(fd, island.data(), island.size(), Size - 4096), 4096);
+        close(fd);
+    }
+    const auto allocated = [&](const char* name) { return static_cast<off_t>(statOf(dir.file(name)).st_blocks) * 512; };
+    if (allocated("Profile.dat") > (1 << 20)) GTEST_SKIP() << "this file system keeps no holes";
+    for (Route route : {Renamed, InPlace}) {
+        SCOPED_TRACE(route == InPlace ? "in place" : "renamed");
+        if (route == InPlace) {
+            ASSERT_EQ(link(dir.file("Profile.dat").c_str(), dir.file("slot1.dat").c_str()), 0);
+        }
+        loadFresh();
+        writeProfileByte(100, route == InPlace ? 2 : 1);
+        ASSERT_TRUE(saveProfile());
+        for (const char* name : {"Profile.dat", "Profile.dat.bak"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(statOf(dir.file(name)).st_size, Size);
+            EXPECT_LT(allocated(name), 4 << 20) << "the holes were filled";
+            const int fd = open(dir.file(name).c_str(), O_RDONLY);
+            unsigned char islandByte = 0, holeByte = 1, lastByte = 0;
+            ASSERT_EQ(::pread(fd, &islandByte, 1, Island + 10), 1);
+            ASSERT_EQ(::pread(fd, &holeByte, 1, Island / 2), 1);
+            ASSERT_EQ(::pread(fd, &lastByte, 1, Size - 1), 1);
+            close(fd);
+            EXPECT_EQ(islandByte, 0x44);
+            EXPECT_EQ(holeByte, 0);
+            EXPECT_EQ(lastByte, 0x44);
+        }
+    }
 }
 
 TEST(ProfileFile, MissingOrUnreadableSaveLeavesZeroImageAndWritesNothing) {
@@ -166,8 +578,9 @@ TEST(ProfileFile, MissingOrUnreadableSaveLeavesZeroImageAndWritesNothing) {
     };
     const Case cases[] = {
         {"missing", [](const TempGameDir&) {}, nullptr, false},
-        {"a dangling link", [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); },
-         nullptr, false},
+        {"a dangling link",
+         [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); }, nullptr,
+         false},
         {"a directory", [](const TempGameDir& dir) { mkdir(dir.file("Profile.dat").c_str(), 0755); },
          "it is not a regular file", false},
         {"not readable",
@@ -432,8 +845,8 @@ TEST(ProfileFile, GameSaveWhileSavingBecomesTheBackup) {
             ASSERT_TRUE(saveProfile());
         }
         Bytes gameSave = dir.read("Profile.dat");
-        gameSave[8] ^= 0xFF;      // the slot's counter
-        gameSave[2500] ^= 0xFF;   // and a byte of another slot
+        gameSave[8] ^= 0xFF;     // the slot's counter
+        gameSave[2500] ^= 0xFF;  // and a byte of another slot
         bool gameSaved = false;
         duringFsync = [&](const std::string& name) {
             // While the editor syncs its new Profile.dat, before the rename.

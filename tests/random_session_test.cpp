@@ -107,7 +107,7 @@ void press(const Key& key) {
 }
 
 // A health field, once emptied by Enter or given a digit, stays within 0 to
-// 32768; a loaded value may be larger until then.
+// 32767; a loaded value may be larger until then.
 struct HealthWatch {
     bool currentRetyped = false, maximumRetyped = false;
     void observe(const Key& key, int stepBefore) {
@@ -143,8 +143,8 @@ std::string brokenInvariant(const Bytes& loaded, const HealthWatch& health) {
     if (choosers > 1 || uiState.chooserOpen != (choosers == 1)) why << "chooserOpen " << int(uiState.chooserOpen) << " with " << choosers << " choosers";
 
     if (healthEditor.step < 0 || healthEditor.step > 3) why << "health step " << healthEditor.step;
-    if (healthEditor.current < 0 || healthEditor.current > (health.currentRetyped ? 32768 : 65535)) why << "current health " << healthEditor.current;
-    if (healthEditor.maximum < 0 || healthEditor.maximum > (health.maximumRetyped ? 32768 : 65535)) why << "maximum health " << healthEditor.maximum;
+    if (healthEditor.current < 0 || healthEditor.current > (health.currentRetyped ? 32767 : 65535)) why << "current health " << healthEditor.current;
+    if (healthEditor.maximum < 0 || healthEditor.maximum > (health.maximumRetyped ? 32767 : 65535)) why << "maximum health " << healthEditor.maximum;
     if (quitPrompt.choice < 0 || quitPrompt.choice > 3) why << "prompt " << quitPrompt.choice;
 
     for (int offset = 0; offset < ProfileImageSize; ++offset)

@@ -39,6 +39,14 @@ check "the link is still there" [ -L "$dir/Profile.dat" ]
 dir=$(new_game_dir unreadable); chmod 000 "$dir/Profile.dat"
 RUN_AS=$AS_PLAYER PROGRAM="$PLAYER_BIN/vellomar" expect_refusal "Profile.dat without read permission" "Profile.dat Not Found" "$dir"
 
+echo "== Profile.dat whose reading fails part-way"
+dir=$(new_game_dir read-error)
+EDITOR_ENV="SDL_AUDIODRIVER=dummy LD_PRELOAD=$FAILING_READ VELLOMAR_FAILING_READ_FILE=Profile.dat \
+    VELLOMAR_FAILING_READ_FROM=1000 ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0" \
+    expect_refusal "a read error part-way" "Profile.dat Not Found" "$dir"
+check "a read error: the message names the save" stderr_has "$dir" "$dir/Profile.dat"
+check "a read error: ... and the reason" stderr_has "$dir" "Input/output error"
+
 echo "== Profile.dat as a symbolic link to the real save"
 dir=$(new_game_dir linked)
 mkdir "$dir/saves"; mv "$dir/Profile.dat" "$dir/saves/slot1.dat"; ln -s saves/slot1.dat "$dir/Profile.dat"

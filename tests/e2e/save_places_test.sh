@@ -118,6 +118,28 @@ check "sigterm-twice: the second signal ends it at once, the file as it was" \
 signal_case "sighup" HUP
 signal_case "sigint" INT
 
+# A message box is shown by a process of its own: when a signal ends the
+# editor while one is open, the box and the editor's window go with it.
+for signal in TERM INT; do
+    name="box-then-sig$signal"
+    echo "== $name"
+    dir=$(new_game_dir "$name")
+    chmod 444 "$dir/Profile.dat"
+    EDITOR_LOG="$SCRATCH/$name" start_editor "$dir"
+    press ctrl+s
+    check "$name: the refusal is shown" wait_until 10 message_box_shown "Save Failed"
+    box_process=$(pgrep -P "$EDITOR_PID" | head -n 1)
+    check "$name: the box has a process of its own" [ -n "$box_process" ]
+    kill -s "$signal" "$EDITOR_PID"
+    wait_for_exit 10
+    check "$name: the editor ended by the signal" [ "$EDITOR_STATUS" -gt 128 ]
+    check "$name: the box closed with it" wait_until 5 no_box "Save Failed"
+    no_editor_window() { ! xwininfo -id "$EDITOR_WINDOW" >/dev/null 2>&1; }
+    check "$name: so did the editor's window" wait_until 5 no_editor_window
+    box_gone() { ! kill -0 "$box_process" 2>/dev/null; }
+    check "$name: no process of the box is left" wait_until 5 box_gone
+done
+
 echo "== temporary files a killed editor left"
 dir=$(new_game_dir stale)
 stale=(.vellomar-Profile.dat.Ab3dE9 .vellomar-Profile.dat.bak.x1Y2z3)

@@ -90,6 +90,30 @@ for lock in Num_Lock Caps_Lock; do
     stop_editor
 done
 
+echo "== digits typed with Ctrl held, as real key events"
+# X delivers Ctrl+2 to Ctrl+8 as control characters (Ctrl+3 as Escape);
+# they must type their digits, with or without a lock or Alt, while the
+# Escape key itself still cancels.
+for lock in none Num_Lock; do
+    dir=$(new_game_dir "ctrl-digits-$lock")
+    cp "$dir/Profile.dat" "$SCRATCH/ctrl-digits.loaded"
+    start_editor "$dir"
+    xdotool windowfocus --sync "$EDITOR_WINDOW"
+    [ "$lock" = none ] || real_keys "$lock"
+    # Health form: current 328, maximum 4567, then OK; then a form opened
+    # and left with Ctrl+Escape, which must write nothing.
+    real_keys Up Return ctrl+3 ctrl+2 ctrl+8 Return ctrl+alt+4 ctrl+5 ctrl+6 ctrl+7 Return Return
+    real_keys Return ctrl+9 ctrl+Escape ctrl+s
+    check "$lock: Ctrl+digits typed current health 328" byte_is "$dir/Profile.dat" 32 72
+    check "$lock: ... high byte" byte_is "$dir/Profile.dat" 33 1
+    check "$lock: Ctrl+Alt+4 and Ctrl+digits typed maximum 4567" byte_is "$dir/Profile.dat" 28 215
+    check "$lock: ... high byte" byte_is "$dir/Profile.dat" 29 17
+    check "$lock: only the health words changed, Ctrl+Escape wrote nothing" \
+        only_bytes_differ "$SCRATCH/ctrl-digits.loaded" "$dir/Profile.dat" 28 29 32 33
+    [ "$lock" = none ] || real_keys "$lock"
+    stop_editor
+done
+
 echo "== a FAT file system, mounted by the player"
 fuse_mode=""
 if [ "$(id -u)" -eq 0 ] && [ -e /dev/fuse ]; then
@@ -176,6 +200,7 @@ game_saves 2c "$dir/Profile.dat"
 cp "$dir/Profile.dat" "$SCRATCH/game.during"
 no_save_temporary() { ! save_temporary; }
 wait_until 20 no_save_temporary
+check "the player is told where the game's save went" dismiss_message_box "Game Save Kept"
 check "the game's save made during the save is the backup" same_file "$SCRATCH/game.during" "$dir/Profile.dat.bak"
 check "Profile.dat holds the edit" health_saved "$dir/Profile.dat"
 check "no temporary file" no_temporary_files "$dir"
