@@ -3,6 +3,7 @@
 #include "app/folder_chooser.h"
 #include "app/last_game_folder.h"
 #include "app/message_box.h"
+#include "app/startup.h"
 #include "profile/file_lookup.h"
 #include "profile/game_text.h"
 #include "profile/profile_image.h"
@@ -82,7 +83,7 @@ int reportNoGameFolder(const char* lookedIn, ChooserAnswer answer, const char* r
                       "vellomar GAME_DIR",
                       lookedIn, reason);
     showMessageBox(CannotFindCaveStory, text);
-    return 1;
+    return FailedCheckStatus;
 }
 
 // The folder that last loaded, or one the player chooses.
@@ -94,7 +95,7 @@ int enterRememberedOrChosenFolder(const char* lookedIn, const StartingFolder& st
     if (answer != FolderChosen) return reportNoGameFolder(lookedIn, answer, reason);
     // A chosen folder that holds no game is still the player's choice: the
     // start-up checks say what is missing in it.
-    if (chdir(folder) != 0) return reportFolderNotEntered(folder, errno, 1);
+    if (chdir(folder) != 0) return reportFolderNotEntered(folder, errno, FailedCheckStatus);
     return -1;
 }
 

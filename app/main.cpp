@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     if (!passesStartupChecks()) {
         glutLeaveMainLoop();
-        return 1;
+        return FailedCheckStatus;
     }
     // Only a folder whose game loaded is opened at the next start unasked.
     rememberGameFolder();

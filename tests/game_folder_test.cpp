@@ -21,7 +21,7 @@ std::string workingFolder() {
 }
 
 // What a folder holds of the game's files.
-enum Holding { Nothing, SaveOnly, TextOnly, TextInOtherCase, WholeGame, Gone };
+enum Holding { Nothing, SaveOnly, TextOnly, TextInOtherCase, WholeGame, NoGameLeft, Gone };
 
 void fill(const TempGameDir& folder, Holding holding) {
     if (holding == SaveOnly || holding == WholeGame) folder.write("Profile.dat", fixtures::demoProfile());
@@ -66,6 +66,7 @@ TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChos
         {"... which may hold only its save", Nothing, SaveOnly, false, false, Nothing, EntersRemembered},
         {"nothing here, nothing remembered: asks", Nothing, Nothing, false, false, Nothing, Asks},
         {"the remembered folder is gone: asks", Nothing, Gone, false, false, Nothing, Asks},
+        {"the remembered folder holds the game no more: asks", Nothing, NoGameLeft, false, false, Nothing, Asks},
         {"a save alone, its folder with the script file", WholeGame, WholeGame, false, false, TextInOtherCase,
          EntersSaveFolder},
         {"a save alone, its folder without it: the remembered folder", WholeGame, WholeGame, false, false, SaveOnly,

@@ -168,7 +168,7 @@ fifo_case() {
     echo "  the box appeared after about $elapsed_ms ms"
     check "$name: at once, not after a hang" [ "$elapsed_ms" -lt 3000 ]
     wait_for_exit 10
-    check "$name: status 0" status_is 0
+    check "$name: status 1" status_is 1
     check "$name: the FIFO is still there" [ -p "$dir/$file" ]
 }
 fifo_case fifo-profile Profile.dat "Profile.dat Not Found"
