@@ -10,7 +10,7 @@ set -euo pipefail
 # SDL draws its message boxes with the X server's core fonts; without them no
 # box opens and the player never sees why the editor stopped.
 runtime=(xfonts-base)
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev "${runtime[@]}")
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev libpng-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
 bench=(libbenchmark-dev valgrind)
