@@ -74,10 +74,11 @@ viewbox_is_square() {
     read -r x y width height <<<"$(xmllint --xpath 'string(/*/@viewBox)' "$1")"
     [ "$x $y" = "0 0" ] && [ -n "$height" ] && [ "$width" = "$height" ] && [ "$width" != 0 ]
 }
-# draws_like_png SVG SIZE: rendered at SIZE, pixel for pixel the PNG icon of that size.
+# draws_like_png SVG SIZE: rendered at SIZE, pixel for pixel the PNG icon of
+# that size, transparency too (compare's count leaves it out).
 draws_like_png() {
     rsvg-convert -w "$2" -h "$2" -o "$SCRATCH/svg-$2.png" "$1" &&
-        [ "$(compare -metric AE "$SCRATCH/svg-$2.png" "$icons/$2x$2/apps/$id.png" null: 2>&1)" = 0 ]
+        cmp -s <(convert "$SCRATCH/svg-$2.png" -depth 8 rgba:-) <(convert "$icons/$2x$2/apps/$id.png" -depth 8 rgba:-)
 }
 launches_installed_entry() {
     local launchable
