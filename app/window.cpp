@@ -13,7 +13,9 @@
 #include "render/primitives.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 
@@ -40,6 +42,18 @@ int chooseOrdinaryScale() {
         windowScale(launchOptions.scale, std::getenv("GDK_SCALE"), display ? XResourceManagerString(display) : nullptr);
     if (display) XCloseDisplay(display);
     return scale;
+}
+
+// The class the menu entry names as its StartupWMClass, so that a desktop
+// shows the running editor under the entry and its icon. GLUT names none.
+void nameWindowClass() {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (!display || !window) return;
+    char name[] = "vellomar";
+    char windowClass[] = "Vellomar";
+    XClassHint hint{name, windowClass};
+    XSetClassHint(display, window, &hint);
 }
 
 void placeFrameInOrdinaryWindow() {
@@ -74,9 +88,11 @@ void leaveFilledScreen() {
     fillingScreen = false;
 }
 
-// Each window has its own GL context: every new one needs the clear colour,
-// and has none of the textures and offscreen pictures drawn in the old one.
+// Each window has its own GL context: every new one needs its class named and
+// the clear colour, and has none of the textures and offscreen pictures drawn
+// in the old one.
 void startNewContext() {
+    nameWindowClass();
     glClearColor(BackgroundColour.red / 255.0f, BackgroundColour.green / 255.0f, BackgroundColour.blue / 255.0f,
                  1.0f);
     forgetGlObjects();

@@ -31,6 +31,49 @@ foreach(name vellomar.6 changelog)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${VELLOMAR_MANPAGE_GZ} ${VELLOMAR_CHANGELOG_GZ})
 
+# The desktop's menu entry, its icon and the software centre's description,
+# all named by the application's id.
+set(VELLOMAR_APP_ID org.vellomar.vellomar)
+set(VELLOMAR_ICON_SIZES 16 24 32 48 64 128 256)
+
+find_package(PNG REQUIRED)
+add_executable(make_icons tools/make_icons.cpp)
+target_include_directories(make_icons PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(make_icons PRIVATE PNG::PNG)
+# The icons are generated from their pixel art, never stored.
+set(VELLOMAR_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(VELLOMAR_ICON_FILES ${VELLOMAR_ICON_DIR}/scalable/apps/${VELLOMAR_APP_ID}.svg)
+foreach(size ${VELLOMAR_ICON_SIZES})
+  list(APPEND VELLOMAR_ICON_FILES ${VELLOMAR_ICON_DIR}/${size}x${size}/apps/${VELLOMAR_APP_ID}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${VELLOMAR_ICON_FILES}
+  COMMAND make_icons ${VELLOMAR_ICON_DIR} ${VELLOMAR_APP_ID} ${VELLOMAR_ICON_SIZES}
+  DEPENDS make_icons
+  COMMENT "Generating the menu icons")
+add_custom_target(icons ALL DEPENDS ${VELLOMAR_ICON_FILES})
+
+# The metainfo names the release by the project's version and the date of the
+# changelog's newest entry, so neither is written twice.
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog VELLOMAR_CHANGELOG_SIGNATURE REGEX "^ -- " LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog)
+if(NOT VELLOMAR_CHANGELOG_SIGNATURE MATCHES ", ([0-9]+) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "docs/changelog: the newest entry's signature line has no date")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+foreach(field month day)
+  if(${field} MATCHES "^[0-9]$")
+    set(${field} 0${${field}})
+  endif()
+endforeach()
+set(VELLOMAR_RELEASE_DATE ${year}-${month}-${day})
+set(VELLOMAR_METAINFO ${CMAKE_BINARY_DIR}/generated/${VELLOMAR_APP_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/desktop/${VELLOMAR_APP_ID}.metainfo.xml.in ${VELLOMAR_METAINFO} @ONLY)
+
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -40,6 +83,14 @@ install(FILES ${CMAKE_BINARY_DIR}/sounds/weapon.wav ${CMAKE_BINARY_DIR}/sounds/i
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright ${VELLOMAR_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${VELLOMAR_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${VELLOMAR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VELLOMAR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Each icon by name: a size no longer made must not be installed from an old build.
+foreach(icon ${VELLOMAR_ICON_FILES})
+  file(RELATIVE_PATH folder ${VELLOMAR_ICON_DIR} ${icon})
+  get_filename_component(folder ${folder} DIRECTORY)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${folder})
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vellomar)

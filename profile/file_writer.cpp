@@ -121,7 +121,7 @@ bool copyRest(int fromFd, off_t from, int toFd, off_t to, off_t& end) {
         if (data < 0 && errno == ENXIO) break;  // only a hole is left
         if (data < 0) data = offset;            // no hole is known here: everything is data
         off_t hole = lseek(fromFd, data, SEEK_HOLE);
-        if (hole < 0 || hole > source.st_size) hole = source.st_size;
+        if (hole <= data || hole > source.st_size) hole = source.st_size;  // no end of the data is known
         if (!copyRange(fromFd, data, toFd, to + (data - from), hole - data)) return false;
         offset = hole;
     }

@@ -45,7 +45,8 @@ enum class InPlace {
 
 // The file to write: the name `name` in the open folder `folderFd`, what
 // the name holds now as lstat saw it (null when nothing), and whether that
-// may be written into. A file written in place must still be that file.
+// may be written into. A file written in place must still be that file:
+// where another has taken the name meanwhile, the write fails with ESTALE.
 struct WriteTarget {
     int folderFd;
     const char* name;

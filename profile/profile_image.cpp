@@ -144,7 +144,7 @@ bool fingerprintTail(int fd, off_t size, uint64_t& hash) {
         data = std::min(data, size);
         hash = fingerprintZeros(hash, data - offset);
         off_t hole = lseek(fd, data, SEEK_HOLE);
-        if (hole < 0 || hole > size) hole = size;
+        if (hole <= data || hole > size) hole = size;  // no end of the data is known
         for (offset = data; offset < hole;) {
             std::size_t got = 0;
             const std::size_t wanted = static_cast<std::size_t>(std::min<off_t>(hole - offset, sizeof buffer));
@@ -497,7 +497,9 @@ bool saveProfile() {
     const int reason = errno;
     if (tailFd >= 0) close(tailFd);
     if (!saved) {
-        reportSaveFailure(std::strerror(reason));
+        // ESTALE: the file to write into was no longer at its name.
+        reportSaveFailure(reason == ESTALE ? "another file took its name while the editor was saving"
+                                           : std::strerror(reason));
         return false;  // the file was not replaced, so the next save backs it up again
     }
     backupAttempted = true;

@@ -306,28 +306,43 @@ private:
     std::string folder_;
 };
 
-TEST(ProfileFile, BackupThroughALinkIsSkippedWhereNoNewFileCanBeMade) {
-    TempGameDir dir;
-    const Bytes input = patterned(1540);
-    dir.write("Profile.dat", input);
-    const Bytes victim = patterned(2000, 0x22);
-    dir.write("victim", victim);
-    ASSERT_EQ(symlink("victim", dir.file("Profile.dat.bak").c_str()), 0);
-    loadFresh();
-    writeProfileByte(100, 1);
-    NoNewFiles locked(dir.path());
-    if (!locked.refuses()) GTEST_SKIP() << "this file system cannot refuse new files to this user";
+// Where the folder refuses new files, a backup name that leads elsewhere is
+// left alone: the backup is skipped, with the message saying so, and the
+// save itself goes into the file it loaded.
+TEST(ProfileFile, BackupThroughAnotherNameIsSkippedWhereNoNewFileCanBeMade) {
+    struct Case {
+        const char* name;
+        bool symbolic;
+    };
+    const Case cases[] = {{"a link to another file", true}, {"an older backup with a second name", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        const Bytes input = patterned(1540);
+        dir.write("Profile.dat", input);
+        const Bytes victim = patterned(2000, 0x22);
+        dir.write("victim", victim);
+        if (c.symbolic) {
+            ASSERT_EQ(symlink("victim", dir.file("Profile.dat.bak").c_str()), 0);
+        } else {
+            ASSERT_EQ(link(dir.file("victim").c_str(), dir.file("Profile.dat.bak").c_str()), 0);
+        }
+        loadFresh();
+        writeProfileByte(100, 1);
+        NoNewFiles locked(dir.path());
+        if (!locked.refuses()) GTEST_SKIP() << "this file system cannot refuse new files to this user";
 
-    testing::internal::CaptureStderr();
-    const bool saved = saveProfile();
-    const std::string report = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        const bool saved = saveProfile();
+        const std::string report = testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(saved) << "the save itself goes into the file it loaded" << report;
-    Bytes expected = input;
-    expected[100] = 1;
-    EXPECT_TRUE(dir.read("Profile.dat") == expected);
-    EXPECT_TRUE(dir.read("victim") == victim) << "nothing is written through the link";
-    EXPECT_NE(report.find("No Backup Kept"), std::string::npos) << report;
+        EXPECT_TRUE(saved) << "the save itself goes into the file it loaded" << report;
+        Bytes expected = input;
+        expected[100] = 1;
+        EXPECT_TRUE(dir.read("Profile.dat") == expected);
+        EXPECT_TRUE(dir.read("victim") == victim) << "written through the backup's name";
+        EXPECT_NE(report.find("No Backup Kept"), std::string::npos) << report;
+    }
 }
 
 // Run as root, another user's file at the backup's name is never written
@@ -419,6 +434,33 @@ TEST(ProfileFile, SaveNeverWritesThroughANamePutInPlaceAfterLoading) {
         EXPECT_TRUE(dir.read("Profile.dat") == expected);
         EXPECT_TRUE(dir.read("Profile.dat.bak") == input) << "the save as loaded is the backup";
     }
+}
+
+// Another file takes the save's name while the save is under way (while
+// the backup is written): the save, which was to go into the loaded file
+// itself (it has a second name), writes nothing into the newcomer.
+TEST(ProfileFile, AFileThatTakesTheNameDuringTheSaveIsNotWrittenInto) {
+    TempGameDir dir;
+    const Bytes input = patterned(1540);
+    dir.write("Profile.dat", input);
+    ASSERT_EQ(link(dir.file("Profile.dat").c_str(), dir.file("slot1.dat").c_str()), 0);
+    const Bytes victim = patterned(1540, 0x55);
+    dir.write("victim", victim);
+    loadFresh();
+    duringFsync = [&](const std::string& name) {
+        if (name.rfind(".vellomar-Profile.dat.bak.", 0) != 0) return;
+        ASSERT_EQ(unlink(dir.file("Profile.dat").c_str()), 0);
+        ASSERT_EQ(link(dir.file("victim").c_str(), dir.file("Profile.dat").c_str()), 0);
+    };
+    writeProfileByte(100, 1);
+    testing::internal::CaptureStderr();
+    const bool saved = saveProfile();
+    const std::string report = testing::internal::GetCapturedStderr();
+    duringFsync = nullptr;
+    EXPECT_FALSE(saved);
+    EXPECT_NE(report.find("another file took its name while the editor was saving"), std::string::npos) << report;
+    EXPECT_TRUE(dir.read("victim") == victim) << "written into the newcomer";
+    EXPECT_TRUE(dir.read("slot1.dat") == input);
 }
 
 // A read that fails part-way is never taken for the end of the file: the
@@ -565,6 +607,21 @@ TEST(ProfileFile, HolesOfASparseSaveStayHoles) {
             EXPECT_EQ(islandByte, 0x44);
             EXPECT_EQ(holeByte, 0);
             EXPECT_EQ(lastByte, 0x44);
+        }
+        if (route == Renamed) {
+            // The game writes its zeros out where the holes were: the same
+            // bytes, so the next save has nothing to ask.
+            const struct stat before = statOf(dir.file("Profile.dat"));
+            const int fd = open(dir.file("Profile.dat").c_str(), O_WRONLY);
+            const Bytes zeros(1 << 20, 0);
+            ASSERT_EQ(pwrite(fd, zeros.data(), zeros.size(), Island / 2), static_cast<ssize_t>(zeros.size()));
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            futimens(fd, times);
+            close(fd);
+            writeProfileByte(100, 3);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(saveProfile());
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a hole and its zeros read alike";
         }
     }
 }

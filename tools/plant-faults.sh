@@ -25,7 +25,7 @@ mkdir -p "$work/src" "$work/original"
 git -C "$here/.." archive --format=tar "$revision" | tar -x -C "$work/src"
 build="$work/build"
 cmake -S "$work/src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log"
-targets=(unit_tests drawing_tests vellomar make_game_dir close_window slow_fsync failing_read cues)
+targets=(unit_tests drawing_tests vellomar make_game_dir close_window slow_fsync failing_read cues icons compressed_docs)
 rebuild() { cmake --build "$build" -j 2 --target "${targets[@]}" >"$work/build.log" 2>&1; }
 
 start_virtual_display
