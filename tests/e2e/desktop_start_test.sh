@@ -19,8 +19,8 @@ cmake --install "$BUILD_DIR" --prefix "$SCRATCH/usr" >"$SCRATCH/install.log" 2>&
     { cat "$SCRATCH/install.log" >&2; echo "FAILED: cmake --install" >&2; exit 1; }
 # The menu's command: the desktop entry's Exec line where the install has one
 # (a launcher passes no file for %f when none is dropped), else the bare name.
-entry="$SCRATCH/usr/share/applications/org.vellomar.Vellomar.desktop"
-if [ -f "$entry" ]; then
+entry=$(find "$SCRATCH/usr/share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
+if [ -n "$entry" ]; then
     read -r -a MENU_COMMAND <<<"$(sed -n 's/^Exec=//p' "$entry" | head -n 1 | sed 's/ %[fFuU]//g')"
 else
     MENU_COMMAND=(vellomar)
