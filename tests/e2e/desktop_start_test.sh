@@ -25,7 +25,7 @@ if [ -n "$entry" ]; then
 else
     MENU_COMMAND=(vellomar)
 fi
-echo "the menu starts: ${MENU_COMMAND[*]}"
+echo "the menu starts: ${MENU_COMMAND[*]} (${entry:-no desktop entry installed})"
 MENU_PATH="$SCRATCH/usr/games:$PATH"
 
 # The game, in a folder whose name has a space, as players' folders do.
