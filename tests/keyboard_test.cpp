@@ -180,8 +180,18 @@ struct Snapshot {
         std::memcpy(s.image, ProfileImage, sizeof s.image);
         return s;
     }
+    // UiState is compared field by field: its padding bytes hold whatever the
+    // stack held when it was last assigned, and differ with the tests run before.
+    static bool sameUi(const UiState& a, const UiState& b) {
+        return a.focus == b.focus && a.selectedWeaponSlot == b.selectedWeaponSlot &&
+               a.selectedItemSlot == b.selectedItemSlot && a.weaponSlotCount == b.weaponSlotCount &&
+               a.itemSlotCount == b.itemSlotCount && a.altText == b.altText && a.fastBlink == b.fastBlink &&
+               a.slowBlink == b.slowBlink && a.chooserOpen == b.chooserOpen && a.saveRequested == b.saveRequested &&
+               a.fullScreen == b.fullScreen && a.profileLoaded == b.profileLoaded &&
+               a.gameTextFound == b.gameTextFound && a.gameTextMismatch == b.gameTextMismatch;
+    }
     bool operator==(const Snapshot& o) const {
-        return std::memcmp(&ui, &o.ui, sizeof ui) == 0 && std::memcmp(&health, &o.health, sizeof health) == 0 &&
+        return sameUi(ui, o.ui) && std::memcmp(&health, &o.health, sizeof health) == 0 &&
                std::memcmp(weapons, o.weapons, sizeof weapons) == 0 && std::memcmp(items, o.items, sizeof items) == 0 &&
                prompt.choice == o.prompt.choice && std::memcmp(image, o.image, sizeof image) == 0;
     }
