@@ -194,11 +194,16 @@ fi
 echo "== no session bus, started by another user: no bus is launched, keys at once"
 if [ "$(id -u)" -eq 0 ]; then
     use_another_player
+    # A user id of this test's own (like nobody, with no home), so that the
+    # bus processes counted are this editor's, not those of other programs
+    # running as nobody.
+    user=65533
     dir=$(new_game_dir no-bus)
     chmod -R a+rwX "$dir"
-    bus_processes() { pgrep -u 65534 dbus | sort; }
+    bus_processes() { pgrep -u "$user" dbus | sort; }
     before_bus=$(bus_processes)
-    RUN_AS=$AS_PLAYER EDITOR_ENV="-u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy" start_editor "$dir" "$PLAYER_BIN/vellomar"
+    RUN_AS="setpriv --reuid=$user --regid=$user --clear-groups" EDITOR_ENV="-u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy" \
+        start_editor "$dir" "$PLAYER_BIN/vellomar"
     press "${EDIT_HEALTH[@]}" ctrl+s
     # Right after the keys: no stall at the first tick, when the sound starts.
     saved_at_once() { wait_until 1 health_saved "$dir/Profile.dat"; }
