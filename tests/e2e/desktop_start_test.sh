@@ -194,15 +194,15 @@ fi
 echo "== no session bus, started by another user: no bus is launched, keys at once"
 if [ "$(id -u)" -eq 0 ]; then
     use_another_player
-    # A user id of this test's own (like nobody, with no home), so that the
-    # bus processes counted are this editor's, not those of other programs
-    # running as nobody.
-    user=65533
+    # An account of the base system that nothing else here runs as (unlike
+    # nobody), so that the bus processes counted are this editor's. It must be
+    # a real account: libdbus launches no bus for a user id without one.
+    user=$(id -u games)
     dir=$(new_game_dir no-bus)
     chmod -R a+rwX "$dir"
     bus_processes() { pgrep -u "$user" dbus | sort; }
     before_bus=$(bus_processes)
-    RUN_AS="setpriv --reuid=$user --regid=$user --clear-groups" EDITOR_ENV="-u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy" \
+    RUN_AS="setpriv --reuid=$user --regid=$(id -g games) --clear-groups" EDITOR_ENV="-u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy" \
         start_editor "$dir" "$PLAYER_BIN/vellomar"
     press "${EDIT_HEALTH[@]}" ctrl+s
     # Right after the keys: no stall at the first tick, when the sound starts.
