@@ -44,7 +44,7 @@ const char Options[] =
     "                    the backup is FILE.bak beside it and nothing is written into\n"
     "                    GAME_DIR, which still gives the descriptions and the sounds.\n"
     "                    For a port of the game that keeps its saves in your data folder:\n"
-    "                      vellomar --profile=~/.local/share/PORT/Profile.dat GAME_DIR\n"
+    "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
     "  --scale=N         show the window N times larger, N from 1 to 8 (without it, the\n"
     "                    desktop's own scale: GDK_SCALE, or the Xft.dpi resource / 96)\n"
     "  -h, --help        show this help and exit\n"

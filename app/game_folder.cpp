@@ -70,15 +70,15 @@ int reportNoGameFolder(const char* lookedIn, ChooserAnswer answer, const char* r
     char text[PATH_MAX + 512];
     if (answer == ChoiceCancelled)
         std::snprintf(text, sizeof text,
-                      "No game folder was chosen. Vellomar looked for Profile.dat and data/armsitem.tsc in\n"
-                      "%s\nand found neither.\n"
+                      "No game folder was chosen, and neither Profile.dat nor data/armsitem.tsc\n"
+                      "is in the folder Vellomar looked in:\n%s\n"
                       "Start Vellomar again and choose the Cave Story folder, the one that holds\n"
                       "Profile.dat and data/, or name it: vellomar GAME_DIR",
                       lookedIn);
     else
         std::snprintf(text, sizeof text,
-                      "Vellomar looked for Profile.dat and data/armsitem.tsc in\n%s\n"
-                      "and found neither, and could not ask for the game folder:\n%s.\n"
+                      "Neither Profile.dat nor data/armsitem.tsc is in the folder Vellomar looked in:\n%s\n"
+                      "and no folder chooser could be shown:\n%s.\n"
                       "Name the Cave Story folder, the one that holds Profile.dat and data/:\n"
                       "vellomar GAME_DIR",
                       lookedIn, reason);

@@ -18,7 +18,7 @@ namespace {
 
 // What the player can do when the save is not where the editor looked.
 const char TellWhereTheSaveIs[] =
-    "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks for it),\n"
+    "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),\n"
     "or the save itself (vellomar --profile FILE).";
 
 }  // namespace

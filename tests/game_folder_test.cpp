@@ -38,8 +38,9 @@ const char* NoDisplay = "(no message box could be shown: there is no display (DI
 
 // The message when no game folder is found and none can be asked for.
 std::string noGameFolderMessage(const std::string& lookedIn) {
-    return "Cannot Find CaveStory: Vellomar looked for Profile.dat and data/armsitem.tsc in\n" + lookedIn +
-           "\nand found neither, and could not ask for the game folder:\n"
+    return "Cannot Find CaveStory: Neither Profile.dat nor data/armsitem.tsc is in the folder Vellomar looked in:\n" +
+           lookedIn +
+           "\nand no folder chooser could be shown:\n"
            "there is no display to show one on (DISPLAY is not set).\n"
            "Name the Cave Story folder, the one that holds Profile.dat and data/:\n"
            "vellomar GAME_DIR\n" +

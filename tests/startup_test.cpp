@@ -20,7 +20,7 @@ TEST(StartupChecks, MessagesSayWhatIsMissingWhereAndWhatToDo) {
     const EnvironmentVariable display("DISPLAY", nullptr);
     const std::string NoBox = "(no message box could be shown: there is no display (DISPLAY is not set))\n";
     const std::string TellWhere =
-        "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks for it),\n"
+        "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),\n"
         "or the save itself (vellomar --profile FILE).\n";
     struct Case {
         const char* name;

@@ -162,7 +162,8 @@ check "Cancel: a message says no game folder was chosen" dismiss_message_box "Ca
 wait_for_exit 10
 check "Cancel: status 1" status_is 1
 check "Cancel: the message names the folder looked in and the way out" \
-    stderr_says "No game folder was chosen. Vellomar looked for Profile.dat and data/armsitem.tsc in"
+    stderr_says "No game folder was chosen, and neither Profile.dat nor data/armsitem.tsc"
+check "... the folder it looked in" stderr_says "$home"
 check "... and how to fix it" stderr_says "vellomar GAME_DIR"
 check "nothing new is remembered" remembers "$home" "$other"
 stop_session_bus
