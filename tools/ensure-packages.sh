@@ -10,9 +10,9 @@ set -euo pipefail
 # SDL draws its message boxes with the X server's core fonts; without them no
 # box opens and the player never sees why the editor stopped.
 runtime=(xfonts-base)
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev "${runtime[@]}")
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libsdl2-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
-test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
+test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools openbox)
 bench=(libbenchmark-dev valgrind)
 
 wanted=()
