@@ -10,12 +10,14 @@ set -euo pipefail
 # SDL draws its message boxes with the X server's core fonts; without them no
 # box opens and the player never sees why the editor stopped.
 runtime=(xfonts-base)
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev libpng-dev "${runtime[@]}")
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libsdl2-dev libpng-dev
+       "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 # The package's menu entry, icons and metainfo are checked with the desktop's
-# own validators, renderer and launcher.
+# own validators, renderer and launcher; full screen on two monitors with a
+# window manager.
 test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
-      desktop-file-utils appstream libxml2-utils librsvg2-bin libglib2.0-bin)
+      desktop-file-utils appstream libxml2-utils librsvg2-bin libglib2.0-bin openbox)
 bench=(libbenchmark-dev valgrind)
 
 wanted=()

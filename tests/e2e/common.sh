@@ -45,7 +45,7 @@ new_game_dir() {
 
 same_file() { cmp -s "$1" "$2"; }
 file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
-stderr_has() { grep -qF "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
+stderr_has() { grep -qF -- "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
 status_is() { [ "$EDITOR_STATUS" = "$1" ]; }
 # byte_at FILE OFFSET: the unsigned byte, in decimal
 byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
@@ -88,6 +88,29 @@ region_has_drawing() {
     local height
     height=$(identify -format '%h' "$1")
     [ "$(convert "$1" -crop "$4x$5+$2+$((height - $3 - $5))" -format '%k' info:)" -gt 1 ]
+}
+
+# The editor's window as WxH+X+Y, its place on the screen.
+window_geometry() {
+    xwininfo -id "$EDITOR_WINDOW" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}'
+}
+geometry_is() { [ "$(window_geometry)" = "$1" ]; }
+# settled PNG: a new screenshot of the editor's window shows what PNG shows;
+# PNG becomes the new one.
+settled() {
+    take_screenshot "$SCRATCH/again.png"
+    local difference
+    difference=$(compare -metric AE "$1" "$SCRATCH/again.png" null: 2>&1) || true
+    mv "$SCRATCH/again.png" "$1"
+    [ "$difference" = 0 ]
+}
+# scaled_by N SMALL LARGE: every pixel of SMALL is an N x N square of LARGE.
+scaled_by() {
+    local difference
+    convert "$2" -sample "$(($1 * 100))%" "PNG24:$SCRATCH/sampled.png"
+    difference=$(compare -metric AE "$SCRATCH/sampled.png" "$3" null: 2>&1) || true
+    [ "$difference" = 0 ] || { echo "  $difference pixels differ" >&2; return 1; }
 }
 
 # use_another_player: sets AS_PLAYER, the prefix that runs a command as the
