@@ -107,7 +107,7 @@ fat_case() {
     chmod 666 "$image"
     chmod 777 "$mnt"
     if ! eval "$mount_command" >/dev/null 2>&1; then
-        echo "skipped: $name cannot be mounted here"
+        skip_case "$name cannot be mounted here"
         return 0
     fi
     local dir="$mnt/game"
@@ -136,7 +136,7 @@ fat_case fusefat "$AS_PLAYER fusefat -o rw+ \"\$image\" \"\$mnt\"" "$AS_PLAYER f
 if [ "$(id -u)" -eq 0 ] && grep -qw vfat /proc/filesystems; then
     fat_case vfat "mount -t vfat -o loop,uid=65534,gid=65534 \"\$image\" \"\$mnt\"" "umount \"\$mnt\""
 else
-    echo "skipped: this kernel has no vfat"
+    skip_case "this kernel has no vfat, or the tests do not run as root"
 fi
 
 echo "== the game saves while the editor saves"
@@ -194,7 +194,7 @@ if [ "$(id -u)" -eq 0 ]; then
         check "sudo: $file stays the player's, mode 600" [ "$(stat -c '%u:%g %a' "$dir/$file")" = "65534:65534 600" ]
     done
 else
-    echo "skipped: needs root"
+    skip_case "a save made by root needs root"
 fi
 
 echo "== a save that is there but cannot be read"
