@@ -73,6 +73,17 @@ Bytes randomProfile(std::mt19937& random) {
     for (int slot = 0; slot < ItemSlotCount; ++slot)
         if (ItemSlotFieldMap[slot] < static_cast<int>(size) && byte(random) < 220)
             profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(byte(random) % 40);
+    // Now and then exactly n leading items, n from 0 to 24, so that every
+    // count the selection moves depend on comes up, the edges most.
+    if (byte(random) < 100) {
+        // Half of them at the edges of the counts the moves tell apart.
+        constexpr int Edges[] = {5, 6, 12, 13, 18, 19, 23, 24};
+        const int filled =
+            byte(random) < 128 ? Edges[byte(random) % 8] : std::uniform_int_distribution<int>(0, ItemSlotCount)(random);
+        for (int slot = 0; slot < ItemSlotCount; ++slot)
+            if (ItemSlotFieldMap[slot] < static_cast<int>(size))
+                profile[ItemSlotFieldMap[slot]] = static_cast<unsigned char>(slot < filled ? 1 + byte(random) % 39 : 0);
+    }
     return profile;
 }
 
@@ -115,7 +126,7 @@ void press(const Key& key) {
 }
 
 // A health field, once emptied by Enter or given a digit, stays within 0 to
-// 32768; a loaded value may be larger until then.
+// 32768; a loaded value may be larger until then, or again after Escape.
 struct HealthWatch {
     bool currentRetyped = false, maximumRetyped = false;
     void observe(const Key& key, int stepBefore) {
@@ -123,6 +134,9 @@ struct HealthWatch {
         const bool enter = !key.special && key.code == 13;
         if ((digit && stepBefore == 1) || (enter && stepBefore == 0 && healthEditor.step == 1)) currentRetyped = true;
         if ((digit && stepBefore == 2) || (enter && stepBefore == 1 && healthEditor.step == 2)) maximumRetyped = true;
+        // Escape takes both back to the image's values, which may be loaded ones.
+        const bool escape = !key.special && key.code == 27;
+        if (escape && stepBefore != 0 && healthEditor.step == 0) currentRetyped = maximumRetyped = false;
     }
 };
 

@@ -84,6 +84,12 @@ const char* rarePathName(int path) {
         "Escape in the exit prompt",
         "the weapon selection wrapping",
         "the item selection wrapping",
+        "Right past the first empty item slot, to slot 0",
+        "Right past the first empty item slot, to slot 6",
+        "Right past the first empty item slot, to slot 12",
+        "Right past the first empty item slot, to slot 18",
+        "Right past the first empty item slot, 12 filled",
+        "Right past the first empty item slot, 18 filled",
         "Down leaving the item grid",
         "a save while a chooser is open",
     };
@@ -461,7 +467,9 @@ void Editor::right() {
                 ++reached[ItemSelectionWrapped];
             } else if (slot > itemCount) {
                 slot = itemCount < 6 ? 0 : itemCount <= 12 ? 6 : itemCount <= 18 ? 12 : 18;
-                ++reached[ItemSelectionWrapped];
+                ++reached[ItemRightPastEmptyRow1 + slot / 6];
+                if (itemCount == 12) ++reached[ItemRightPastEmptyAt12];
+                if (itemCount == 18) ++reached[ItemRightPastEmptyAt18];
             }
         } else if (!knownItem(item.type)) {
             ++reached[UnknownItemTypeMoved];

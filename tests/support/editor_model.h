@@ -44,7 +44,13 @@ enum RarePath {
     EscapeInItemChooser,
     EscapeInQuitPrompt,
     WeaponSelectionWrapped,  // Left from slot 0 or Right past the last selectable slot
-    ItemSelectionWrapped,    // Left or Right across a row's end, or past the first empty slot
+    ItemSelectionWrapped,    // Left or Right across a row's end
+    ItemRightPastEmptyRow1,  // Right past the first empty slot, fewer than 6 filled: to slot 0
+    ItemRightPastEmptyRow2,  // ... 6 to 12 filled: to slot 6
+    ItemRightPastEmptyRow3,  // ... 13 to 18 filled: to slot 12
+    ItemRightPastEmptyRow4,  // ... 19 or more filled: to slot 18
+    ItemRightPastEmptyAt12,  // ... exactly 12 filled, the last count that goes to slot 6
+    ItemRightPastEmptyAt18,  // ... exactly 18 filled, the last count that goes to slot 12
     ItemGridLeftDownward,    // Down with nothing below: the focus goes to About
     SaveWhileChooserOpen,
     RarePathCount
