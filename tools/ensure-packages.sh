@@ -12,7 +12,7 @@ set -euo pipefail
 runtime=(xfonts-base)
 build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
-test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
+test=(googletest libgtest-dev libxtst-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools)
 bench=(libbenchmark-dev valgrind)
 
 wanted=()
