@@ -170,9 +170,8 @@ dir="$deep/game"
 chmod 444 "$dir/Profile.dat"
 EDITOR_LOG="$SCRATCH/long" start_editor "$dir"
 press ctrl+s
-sleep 0.5
-box=$(find_message_box "Save Failed")
-check "long path: the refusal is shown" [ -n "$box" ]
+check "long path: the refusal is shown" wait_until 10 message_box_shown "Save Failed"
+box=$MESSAGE_BOX
 if [ -n "$box" ]; then
     read -r box_x box_width < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x = $NF} /Width/ {w = $NF} END {print x, w}')
     echo "  the box is $box_width pixels wide at x = $box_x"
