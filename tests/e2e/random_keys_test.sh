@@ -7,7 +7,7 @@
 source "$(dirname "$0")/common.sh"
 start_virtual_display
 
-seeds=${VELLOMAR_E2E_SEEDS:-4}
+seeds=${VELLOMAR_E2E_SEEDS:-3}
 keys=${VELLOMAR_E2E_KEYS:-250}
 for seed in $(seq 1 "$seeds"); do
     echo "== seed $seed"

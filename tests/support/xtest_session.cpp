@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +42,13 @@ struct Press {
 std::string gameDir, editorPath;
 unsigned seed = 0;
 std::vector<std::string> pressed;
+pid_t editor = 0;
 
 [[noreturn]] void fail(const std::string& why) {
+    if (editor > 0) {
+        kill(editor, SIGKILL);
+        waitpid(editor, nullptr, 0);
+    }
     std::fprintf(stderr, "MISMATCH (seed %u, after %zu keys): %s\nkeys:", seed, pressed.size(), why.c_str());
     for (const std::string& key : pressed) std::fprintf(stderr, " %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -75,21 +82,46 @@ Bytes randomProfile(std::mt19937& random) {
     return profile;
 }
 
-Window findEditorWindow(Display* display, Window window) {
+// The editor windows under `window`, another editor's among them.
+void findEditorWindows(Display* display, Window window, std::set<Window>& found) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        const bool editor = std::strcmp(name, "Vellomar") == 0 || std::strcmp(name, "*Vellomar") == 0;
+        if (std::strcmp(name, "Vellomar") == 0 || std::strcmp(name, "*Vellomar") == 0) found.insert(window);
         XFree(name);
-        if (editor) return window;
     }
     Window root, parent, *children = nullptr;
     unsigned count = 0;
-    Window found = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = findEditorWindow(display, children[i]);
+        for (unsigned i = 0; i < count; ++i) findEditorWindows(display, children[i], found);
         if (children) XFree(children);
     }
+}
+
+std::set<Window> editorWindows(Display* display) {
+    std::set<Window> found;
+    findEditorWindows(display, DefaultRootWindow(display), found);
     return found;
+}
+
+// How often the editor's main thread has gone to sleep: it sleeps between
+// its timer ticks, and waits for its renderer while it draws a frame.
+long sleepsOfEditor() {
+    const std::string path = "/proc/" + std::to_string(editor) + "/task/" + std::to_string(editor) + "/status";
+    std::ifstream status(path);
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    return -1;
+}
+
+// Waits until the editor has taken the keys sent so far and drawn a frame
+// after them, as the model assumes: on a busy machine a fixed pause can end
+// before the editor ran at all.
+void waitForTheEditor(Display* display) {
+    XSync(display, False);
+    const long before = sleepsOfEditor();
+    pause(40);
+    for (int tries = 0; tries < 500 && sleepsOfEditor() < before + 4; ++tries) pause(10);
+    pause(10);
 }
 
 std::string titleOf(Display* display, Window window) {
@@ -178,7 +210,8 @@ int main(int argc, char** argv) {
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) fail("no X display");
-    const pid_t editor = fork();
+    const std::set<Window> others = editorWindows(display);
+    editor = fork();
     if (editor == 0) {
         if (chdir(gameDir.c_str()) != 0) _exit(127);
         if (!std::freopen(".editor.out", "w", stdout) || !std::freopen(".editor.err", "w", stderr)) _exit(127);
@@ -187,9 +220,11 @@ int main(int argc, char** argv) {
     }
     Window window = 0;
     for (int tries = 0; tries < 100 && !window; ++tries, pause(100))
-        window = findEditorWindow(display, DefaultRootWindow(display));
+        for (Window w : editorWindows(display))
+            if (!others.count(w)) window = w;
     if (!window) fail("the editor window did not appear");
-    pause(300);  // the first frames count the slots
+    pause(300);
+    waitForTheEditor(display);  // its first frames count the slots
     expected.frame();
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
 
@@ -197,7 +232,7 @@ int main(int argc, char** argv) {
         pressed.push_back(press.name);
         send(display, press);
         play(expected, press);
-        pause(90);  // a frame (33 ms) and the title's tick have come
+        waitForTheEditor(display);
         expected.frame();
         // A busy machine may be late with the title's tick, never with
         // another title.
