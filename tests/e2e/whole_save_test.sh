@@ -120,11 +120,12 @@ fat_case() {
     # Given as GAME_DIR: only the player may enter the mount.
     RUN_AS=$AS_PLAYER EDITOR_LOG="$SCRATCH/$name" start_editor "$SCRATCH" "$PLAYER_BIN/vellomar" "$dir"
     press "${EDIT_HEALTH[@]}" ctrl+s
-    sleep 0.3
-    check "$name: no \"Save Failed\"" bash -c "[ -z \"\$(xwininfo -root -tree | grep 'Save Failed')\" ]"
     press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "$name: ends with 0" status_is 0
+    # Every box the editor shows is told on stderr too; it has ended, so a
+    # failure of the save would be there by now.
+    check "$name: no \"Save Failed\"" bash -c "! grep -q '^Save Failed:' '$SCRATCH/$name.err'"
     $AS_PLAYER cat "$dir/Profile.dat" >"$SCRATCH/$name.saved"
     $AS_PLAYER cat "$dir/Profile.dat.bak" >"$SCRATCH/$name.backup"
     check "$name: the save is whole, with the edit" same_file "$SCRATCH/$name.expected" "$SCRATCH/$name.saved"
