@@ -82,4 +82,29 @@ TEST(MessageBoxText, CutsFallBetweenWholeCharacters) {
     }
 }
 
+// The whole text, line for line: a sentence wrapped at its last space within
+// 80 characters, the lines after it kept as they were, and a path cut to its
+// first 24 and last 53 characters around "...".
+TEST(MessageBoxText, WrappedSentencesAndShortenedPathsLeaveTheOtherLinesAsTheyWere) {
+    std::string path = "/home/player/saves/";
+    for (int i = 0; i < 8; ++i) path += "abcdefghij";
+    path += "/CaveStory/Profile.dat";
+    const std::string text = "Your changes could not be saved to\n" + path +
+                             "\nThe file was left as it was. Free some space or fix its permissions, then save "
+                             "again, and then once more, and a last time too.\nThen save again.\n\nBye.";
+    EXPECT_EQ(shortened(text),
+              "Your changes could not be saved to\n"
+              "/home/player/saves/abcde...jabcdefghijabcdefghijabcdefghij/CaveStory/Profile.dat\n"
+              "The file was left as it was. Free some space or fix its permissions, then save\n"
+              "again, and then once more, and a last time too.\n"
+              "Then save again.\n"
+              "\n"
+              "Bye.");
+    // The sentence last, with nothing after it.
+    EXPECT_EQ(shortened("The file was left as it was. Free some space or fix its permissions, then save again, "
+                        "and then once more, and a last time too."),
+              "The file was left as it was. Free some space or fix its permissions, then save\n"
+              "again, and then once more, and a last time too.");
+}
+
 }  // namespace

@@ -631,25 +631,16 @@ TEST(ProfileFile, MissingOrUnreadableSaveLeavesZeroImageAndWritesNothing) {
         const char* name;
         std::function<void(const TempGameDir&)> setUp;
         const char* reason;  // null: the save is simply not there
-        bool rootReadsIt;
     };
     const Case cases[] = {
-        {"missing", [](const TempGameDir&) {}, nullptr, false},
-        {"a dangling link",
-         [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); }, nullptr,
-         false},
+        {"missing", [](const TempGameDir&) {}, nullptr},
+        {"a dangling link", [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); },
+         nullptr},
         {"a directory", [](const TempGameDir& dir) { mkdir(dir.file("Profile.dat").c_str(), 0755); },
-         "it is not a regular file", false},
-        {"not readable",
-         [](const TempGameDir& dir) {
-             dir.write("Profile.dat", patterned(1540));
-             chmod(dir.file("Profile.dat").c_str(), 0);
-         },
-         "Permission denied", true},
-    };
+         "it is not a regular file"},
+    };  // a save its player cannot read: profile_as_player_test.cpp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.rootReadsIt && geteuid() == 0) continue;  // the end-to-end tests run this one as another user
         TempGameDir dir;
         c.setUp(dir);
         ProfileImage[5] = 9;

@@ -15,8 +15,8 @@ build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 # The package's menu entry, icons and metainfo are checked with the desktop's
 # own validators, renderer and launcher; full screen on two monitors with a
-# window manager.
-test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
+# window manager; random sessions with real key events through XTest.
+test=(googletest libgtest-dev libxtst-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
       desktop-file-utils appstream libxml2-utils librsvg2-bin libglib2.0-bin openbox)
 bench=(libbenchmark-dev valgrind)
 

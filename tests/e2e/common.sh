@@ -149,7 +149,19 @@ expect_refusal() {
     check "$name: nothing written" [ "$before" = "$(folder_contents "$directory")" ]
 }
 
+# skip_case REASON: a case that cannot run here. The suite then ends with 77,
+# which ctest reports as skipped, not passed.
+SKIPPED=0
+skip_case() {
+    echo "SKIPPED: $1" >&2
+    SKIPPED=$((SKIPPED + 1))
+}
+
 finish() {
+    if [ "$FAILURES" -eq 0 ] && [ "$SKIPPED" -gt 0 ]; then
+        echo "every check that ran passed, but $SKIPPED case(s) could not run here" >&2
+        exit 77
+    fi
     if [ "$FAILURES" -eq 0 ]; then
         echo "all checks passed"
         exit 0
