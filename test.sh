@@ -44,6 +44,13 @@ check_message_boxes() {
     echo "Message boxes open under the virtual X server."
 }
 
+# The unit and drawing tests run in a new order each time, which shows a test
+# that passes only after another; the seed is printed, and
+# VELLOMAR_TEST_SEED=N runs that order again.
+GTEST_RANDOM_SEED=${VELLOMAR_TEST_SEED:-$((RANDOM % 99999 + 1))}
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED
+echo "The tests run shuffled with seed $GTEST_RANDOM_SEED (VELLOMAR_TEST_SEED=$GTEST_RANDOM_SEED repeats the order)."
+
 status=0
 run_suite() {
     local build=$1

@@ -46,7 +46,8 @@ const char Options[] =
     "                    For a port of the game that keeps its saves in your data folder:\n"
     "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
     "  --scale=N         show the window N times larger, N from 1 to 8 (without it, the\n"
-    "                    desktop's own scale: GDK_SCALE, or the Xft.dpi resource / 96)\n"
+    "                    desktop's own scale: GDK_SCALE, or the Xft.dpi resource / 96,\n"
+    "                    as far as the window fits its monitor)\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
 

@@ -1,5 +1,7 @@
 #include "app/display_scale.h"
 
+#include "app/window.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +9,10 @@ namespace {
 
 constexpr int LargestScale = 8;
 constexpr int StandardDpi = 96;
+// What a desktop keeps around a window at scale 1: the window manager's
+// borders across; its title bar and a panel down. A scaled desktop draws
+// them that much larger too.
+constexpr int DesktopRoomAcross = 8, DesktopRoomDown = 64;
 
 int withinRange(long scale) { return scale < 1 ? 1 : scale > LargestScale ? LargestScale : static_cast<int>(scale); }
 
@@ -31,13 +37,23 @@ double xftDpi(const char* resources) {
 
 }  // namespace
 
-int windowScale(int requested, const char* gdkScale, const char* resources) {
-    if (requested >= 1 && requested <= LargestScale) return requested;
+int desktopScale(const char* gdkScale, const char* resources) {
     if (const long desktop = wholeNumber(gdkScale)) return withinRange(desktop);
     return withinRange(static_cast<long>(xftDpi(resources) / StandardDpi));
 }
 
+WindowScale windowScaleOn(int requested, int desktop, int monitorWidth, int monitorHeight) {
+    const int roomAcross = DesktopRoomAcross * desktop, roomDown = DesktopRoomDown * desktop;
+    const auto fits = [&](int scale) {
+        return WindowWidth * scale + roomAcross <= monitorWidth && WindowHeight * scale + roomDown <= monitorHeight;
+    };
+    if (requested >= 1 && requested <= LargestScale) return WindowScale{requested, !fits(requested)};
+    int scale = withinRange(desktop);
+    while (scale > 1 && !fits(scale)) --scale;
+    return WindowScale{scale, false};
+}
+
 int fittingScale(int screenWidth, int screenHeight) {
-    const int across = screenWidth / 640, down = screenHeight / 480;
+    const int across = screenWidth / WindowWidth, down = screenHeight / WindowHeight;
     return withinRange(across < down ? across : down);
 }

@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/frame_cache.h"
 #include "app/keyboard.h"
+#include "app/monitors.h"
 #include "app/ui_state.h"
 #include "audio/sound_cue.h"
 #include "profile/profile_image.h"
@@ -14,9 +15,12 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -31,17 +35,130 @@ int ordinaryWindow = 0;
 bool titleSaysUnsaved = false;  // of the window shown now; a new one starts as "Vellomar"
 int ordinaryScale = 1;          // the window's, from --scale or the desktop
 bool fillingScreen = false;     // full screen without the game mode
+// Whether the window manager, not the editor, makes the window fill its
+// monitor: one that can was running as GLUT started.
 bool fullScreenByWindowManager = false;
-int ordinaryX = 0, ordinaryY = 0;  // where the window was before it filled the screen
+ScreenArea ordinaryArea;  // where the window was, and its size, before it filled its monitor
 
-// The desktop's own scale is read from the X server's resources, which GLUT
-// does not pass on.
-int chooseOrdinaryScale() {
+constexpr int MostMonitors = 16;
+
+// GLUT passes on none of the desktop's resources, monitors or pointer, nor
+// whether a window manager runs: they are read over a connection of the
+// editor's own, opened for the moment they are needed.
+struct XConnection {
     Display* display = XOpenDisplay(nullptr);
-    const int scale =
-        windowScale(launchOptions.scale, std::getenv("GDK_SCALE"), display ? XResourceManagerString(display) : nullptr);
-    if (display) XCloseDisplay(display);
-    return scale;
+    ~XConnection() {
+        if (display) XCloseDisplay(display);
+    }
+};
+
+// The monitors RandR reports (1.5 and later has them); a server without
+// them is one monitor, its whole screen.
+int readMonitors(Display* display, ScreenArea monitors[MostMonitors]) {
+    int count = 0, eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (display && XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int reported = 0;
+        if (XRRMonitorInfo* info = XRRGetMonitors(display, DefaultRootWindow(display), True, &reported)) {
+            for (int i = 0; i < reported && count < MostMonitors; ++i)
+                if (info[i].width > 0 && info[i].height > 0)
+                    monitors[count++] = ScreenArea{info[i].x, info[i].y, info[i].width, info[i].height};
+            XRRFreeMonitors(info);
+        }
+    }
+    if (count == 0) monitors[count++] = ScreenArea{0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+    return count;
+}
+
+ScreenArea monitorHolding(Display* display, const ScreenArea& window) {
+    ScreenArea monitors[MostMonitors];
+    const int count = readMonitors(display, monitors);
+    return monitors[monitorOf(monitors, count, window)];
+}
+
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The one window a property of `window` names, or None.
+Window windowNamedBy(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &value) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(value);
+    if (value) XFree(value);
+    return named;
+}
+
+bool rootListsAtom(Display* display, Atom wanted) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    bool listed = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096,
+                           False, XA_ATOM, &type, &format, &count, &after, &value) == Success &&
+        type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count && !listed; ++i) listed = reinterpret_cast<Atom*>(value)[i] == wanted;
+    if (value) XFree(value);
+    return listed;
+}
+
+// A window manager runs when the window the root names for it names itself
+// (EWMH). One that has gone leaves the root naming a window that is gone
+// too: the error is no reason to stop, so it is ignored while they are read.
+bool windowManagerRuns(Display* display) {
+    if (!display) return false;
+    XSync(display, False);
+    const auto previousHandler = XSetErrorHandler(ignoreXError);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window manager = windowNamedBy(display, DefaultRootWindow(display), check);
+    const bool runs = manager != None && windowNamedBy(display, manager, check) == manager;
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    return runs;
+}
+
+// The test GLUT makes as it starts, before it will ask for full screen: the
+// window manager says it does full-screen windows.
+bool windowManagerDoesFullScreen(Display* display) {
+    return rootListsAtom(display, XInternAtom(display, "_NET_WM_STATE", False)) &&
+           rootListsAtom(display, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+ScreenArea pointerSpot(Display* display) {
+    Window root = None, child = None;
+    int x = 0, y = 0, inWindowX = 0, inWindowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &inWindowX, &inWindowY, &buttons);
+    return ScreenArea{x, y, 1, 1};
+}
+
+// The window's scale on the monitor holding `spot`: the player's --scale, or
+// the desktop's own, read from the X server's resources and lowered to what
+// fits that monitor.
+WindowScale scaleOnMonitorAt(Display* display, const ScreenArea& spot, ScreenArea& monitor) {
+    monitor = monitorHolding(display, spot);
+    const int desktop = desktopScale(std::getenv("GDK_SCALE"), display ? XResourceManagerString(display) : nullptr);
+    return windowScaleOn(launchOptions.scale, desktop, monitor.width, monitor.height);
+}
+
+// A new window opens where the window manager puts it: most put it on the
+// monitor the player is at, the one under the pointer. With none, it
+// stands at the screen's top-left corner. A --scale too large for that
+// monitor is obeyed, with a word.
+int chooseOrdinaryScale(Display* display, bool managed) {
+    ScreenArea monitor;
+    const WindowScale chosen =
+        scaleOnMonitorAt(display, managed ? pointerSpot(display) : ScreenArea{0, 0, 1, 1}, monitor);
+    if (chosen.largerThanMonitor)
+        std::fprintf(stderr, "vellomar: --scale %d makes a %dx%d window, larger than fits on the %dx%d monitor.\n",
+                     chosen.scale, WindowWidth * chosen.scale, WindowHeight * chosen.scale, monitor.width,
+                     monitor.height);
+    return chosen.scale;
 }
 
 // The class the menu entry names as its StartupWMClass, so that a desktop
@@ -57,33 +174,58 @@ void nameWindowClass() {
 }
 
 void placeFrameInOrdinaryWindow() {
-    framePlacement = FramePlacement{ordinaryScale, 0, 0, WindowWidth * ordinaryScale, WindowHeight * ordinaryScale, true};
+    framePlacement =
+        FramePlacement{ordinaryScale, 0, 0, WindowWidth * ordinaryScale, WindowHeight * ordinaryScale, true};
 }
 
-// Where the display has no 640x480 mode the window itself covers the screen,
-// borderless, showing the frame at the largest whole scale, centred. A window
-// manager that knows full-screen windows is asked; with none, the window is
-// simply moved and sized to cover the screen.
-void fillScreen() {
-    const int width = glutGet(GLUT_SCREEN_WIDTH), height = glutGet(GLUT_SCREEN_HEIGHT);
+// The frame at the largest whole scale that fits a window of that size,
+// centred in it.
+void placeFrameFilling(int width, int height) {
     const int scale = fittingScale(width, height);
-    framePlacement = FramePlacement{scale, (width - WindowWidth * scale) / 2, (height - WindowHeight * scale) / 2,
-                                    width, height, false};
-    ordinaryX = glutGet(GLUT_WINDOW_X);
-    ordinaryY = glutGet(GLUT_WINDOW_Y);
-    glutFullScreen();
-    fullScreenByWindowManager = glutGet(GLUT_FULL_SCREEN) != 0;
-    if (!fullScreenByWindowManager) {
-        glutPositionWindow(0, 0);
-        glutReshapeWindow(width, height);
+    framePlacement = FramePlacement{
+        scale, (width - WindowWidth * scale) / 2, (height - WindowHeight * scale) / 2, width, height, false};
+}
+
+// A window manager may open the window on another monitor than the one
+// under the pointer, one the desktop's scale does not fit. Once the window
+// has been shown, where it stands is known: the scale is lowered to fit
+// that monitor, once, and the window snaps to its new size.
+void fitScaleToShownWindow() {
+    static bool fitted = false;
+    if (fitted || launchOptions.scale != 0 || ordinaryWindow == 0 || fillingScreen || windowIsNew()) return;
+    fitted = true;
+    ScreenArea monitor;
+    const ScreenArea window{glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+                            glutGet(GLUT_WINDOW_HEIGHT)};
+    const int fitting = scaleOnMonitorAt(XConnection{}.display, window, monitor).scale;
+    if (fitting >= ordinaryScale) return;
+    ordinaryScale = fitting;
+    placeFrameInOrdinaryWindow();
+}
+
+// Where the display has no 640x480 mode the window itself covers the
+// monitor it is on, borderless, showing the frame at the largest whole
+// scale, centred. A window manager that knows full-screen windows is asked,
+// and the window's size follows once it answers; with none, the window is
+// simply moved and sized to cover the monitor.
+void fillMonitor() {
+    ordinaryArea = ScreenArea{glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+                              glutGet(GLUT_WINDOW_HEIGHT)};
+    const ScreenArea monitor = monitorHolding(XConnection{}.display, ordinaryArea);
+    placeFrameFilling(monitor.width, monitor.height);
+    if (fullScreenByWindowManager) {
+        glutFullScreen();
+    } else {
+        glutPositionWindow(monitor.x, monitor.y);
+        glutReshapeWindow(monitor.width, monitor.height);
     }
     fillingScreen = true;
 }
 
-void leaveFilledScreen() {
+void leaveFilledMonitor() {
     if (fullScreenByWindowManager) glutLeaveFullScreen();
     placeFrameInOrdinaryWindow();
-    glutPositionWindow(ordinaryX, ordinaryY);
+    glutPositionWindow(ordinaryArea.x, ordinaryArea.y);
     glutReshapeWindow(framePlacement.width, framePlacement.height);
     fillingScreen = false;
 }
@@ -93,8 +235,7 @@ void leaveFilledScreen() {
 // in the old one.
 void startNewContext() {
     nameWindowClass();
-    glClearColor(BackgroundColour.red / 255.0f, BackgroundColour.green / 255.0f, BackgroundColour.blue / 255.0f,
-                 1.0f);
+    glClearColor(BackgroundColour.red / 255.0f, BackgroundColour.green / 255.0f, BackgroundColour.blue / 255.0f, 1.0f);
     forgetGlObjects();
     markPicturesLost();
 }
@@ -104,7 +245,12 @@ void startNewContext() {
 FramePlacement framePlacement;
 
 void createMainWindow() {
-    ordinaryScale = chooseOrdinaryScale();
+    {
+        XConnection x;
+        const bool managed = windowManagerRuns(x.display);
+        fullScreenByWindowManager = managed && windowManagerDoesFullScreen(x.display);
+        ordinaryScale = chooseOrdinaryScale(x.display, managed);
+    }
     placeFrameInOrdinaryWindow();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(framePlacement.width, framePlacement.height);
@@ -113,10 +259,16 @@ void createMainWindow() {
     startNewContext();
 }
 
-void applyViewport(int width, int height) { useDrawingArea(width, height); }
+void applyViewport(int width, int height) {
+    useDrawingArea(width, height);
+    // A window manager gives a full-screen window the monitor and the size
+    // it chooses, and says so only here.
+    if (fillingScreen) placeFrameFilling(width, height);
+}
 
 void fastBlinkTimer(int /*value*/) {
     openCueOutputs();  // once, after the first frame
+    fitScaleToShownWindow();
     uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
     glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
     glutPostRedisplay();
@@ -145,7 +297,7 @@ void toggleFullScreen() {
         // The ordinary window stays and fills the screen where the display
         // cannot switch modes: the editor is never left without a window.
         if (glutEnterGameMode() == 0) {
-            fillScreen();
+            fillMonitor();
             return;
         }
         framePlacement = FramePlacement{};
@@ -155,7 +307,7 @@ void toggleFullScreen() {
         registerCallbacks();
     } else if (fillingScreen) {
         uiState.fullScreen = 0;
-        leaveFilledScreen();
+        leaveFilledMonitor();
     } else {
         uiState.fullScreen = 0;
         glutLeaveGameMode();

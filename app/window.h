@@ -17,8 +17,9 @@ struct FramePlacement {
 };
 extern FramePlacement framePlacement;
 
-// Opens the window titled "Vellomar", 640 x 480 times its scale (--scale or
-// the desktop's), and sets its clear colour.
+// Opens the window titled "Vellomar", 640 x 480 times its scale (--scale, or
+// the desktop's as far as it fits the monitor), and sets its clear colour.
+// Called after glutInit.
 void createMainWindow();
 
 void applyViewport(int width, int height);
@@ -26,7 +27,8 @@ void startBlinkTimers();
 // Selects the 640x480 full-screen mode Alt+Enter switches to.
 void chooseGameMode();
 // Full screen: the 640x480 game mode, or where the display has no such mode,
-// the window itself filling the screen. Back again on the next call.
+// the window itself filling the monitor it is on. Back again on the next
+// call, to the window's old place and size.
 void toggleFullScreen();
 // "*Vellomar" while the editor holds confirmed edits the file does not,
 // "Vellomar" once they are saved.

@@ -33,7 +33,10 @@ void showPicture(int picture) {
     drawFrame();
 }
 
+// A new window's first frame goes straight into it, caching nothing: the
+// window shows that one first, whichever test opened it.
 void cacheEveryPicture() {
+    if (windowIsNew()) showPicture(0);
     for (int picture = 0; picture < 4; ++picture) showPicture(picture);
 }
 

@@ -85,14 +85,42 @@ TEST(MessageBoxText, CutsFallBetweenWholeCharacters) {
     }
 }
 
+// The whole text, line for line: a sentence wrapped at its last space within
+// 80 characters, the lines after it kept as they were, and a path cut to its
+// first 24 and last 53 characters around "...".
+TEST(MessageBoxText, WrappedSentencesAndShortenedPathsLeaveTheOtherLinesAsTheyWere) {
+    std::string path = "/home/player/saves/";
+    for (int i = 0; i < 8; ++i) path += "abcdefghij";
+    path += "/CaveStory/Profile.dat";
+    const std::string text = "Your changes could not be saved to\n" + path +
+                             "\nThe file was left as it was. Free some space or fix its permissions, then save "
+                             "again, and then once more, and a last time too.\nThen save again.\n\nBye.";
+    EXPECT_EQ(shortened(text),
+              "Your changes could not be saved to\n"
+              "/home/player/saves/abcde...jabcdefghijabcdefghijabcdefghij/CaveStory/Profile.dat\n"
+              "The file was left as it was. Free some space or fix its permissions, then save\n"
+              "again, and then once more, and a last time too.\n"
+              "Then save again.\n"
+              "\n"
+              "Bye.");
+    // The sentence last, with nothing after it.
+    EXPECT_EQ(shortened("The file was left as it was. Free some space or fix its permissions, then save again, "
+                        "and then once more, and a last time too."),
+              "The file was left as it was. Free some space or fix its permissions, then save\n"
+              "again, and then once more, and a last time too.");
+}
+
 // No box can be seen without a display: the message goes to stderr, saying
 // so, and a question counts as unanswered, never as Cancel. SDL, whose own box
-// cannot open then, tries zenity, which fails too where it is installed.
+// cannot open then, would try zenity, which fails too, and take that for a
+// box closed without an answer. Where zenity is installed, the case of a
+// display nobody serves may reach it: zenity can show nothing there.
 TEST(MessageBoxShown, NoDisplayMeansNoBoxAndNoAnswer) {
     for (const char* display : {static_cast<const char*>(nullptr), ":64999"}) {  // unset; a display nobody serves
         SCOPED_TRACE(display ? display : "DISPLAY unset");
         const EnvironmentVariable displayVariable("DISPLAY", display);
         const EnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
+        const EnvironmentVariable path("PATH", "/usr/bin:/bin");
         const auto start = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
         const bool shown = showMessageBox("Vellomar test", "A message.");

@@ -37,8 +37,7 @@ std::function<void(const std::string& to)> beforeRename;
 std::string failingFile;
 off_t failingFrom = 0;
 
-// A kernel or file system that cannot copy between files, or swap two names.
-bool kernelCopyRefused = false;
+// A kernel or file system that cannot swap two names.
 bool nameSwapRefused = false;
 
 std::string nameOf(int fd) {
@@ -98,17 +97,6 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
         count = static_cast<size_t>(failingFrom - offset);
     }
     return realPread(fd, buffer, count, offset);
-}
-
-extern "C" ssize_t copy_file_range(int fromFd, loff_t* from, int toFd, loff_t* to, size_t length,
-                                   unsigned flags) noexcept {
-    static const auto realCopy = reinterpret_cast<ssize_t (*)(int, loff_t*, int, loff_t*, size_t, unsigned)>(
-        dlsym(RTLD_NEXT, "copy_file_range"));
-    if (kernelCopyRefused) {
-        errno = EXDEV;
-        return -1;
-    }
-    return realCopy(fromFd, from, toFd, to, length, flags);
 }
 
 namespace {
@@ -631,25 +619,17 @@ TEST(ProfileFile, MissingOrUnreadableSaveLeavesZeroImageAndWritesNothing) {
         const char* name;
         std::function<void(const TempGameDir&)> setUp;
         const char* reason;  // null: the save is simply not there
-        bool rootReadsIt;
     };
     const Case cases[] = {
-        {"missing", [](const TempGameDir&) {}, nullptr, false},
+        {"missing", [](const TempGameDir&) {}, nullptr},
         {"a dangling link",
-         [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); }, nullptr,
-         false},
+         [](const TempGameDir& dir) { ASSERT_EQ(symlink("nowhere.dat", dir.file("Profile.dat").c_str()), 0); },
+         nullptr},
         {"a directory", [](const TempGameDir& dir) { mkdir(dir.file("Profile.dat").c_str(), 0755); },
-         "it is not a regular file", false},
-        {"not readable",
-         [](const TempGameDir& dir) {
-             dir.write("Profile.dat", patterned(1540));
-             chmod(dir.file("Profile.dat").c_str(), 0);
-         },
-         "Permission denied", true},
-    };
+         "it is not a regular file"},
+    };  // a save its player cannot read: profile_as_player_test.cpp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.rootReadsIt && geteuid() == 0) continue;  // the end-to-end tests run this one as another user
         TempGameDir dir;
         c.setUp(dir);
         ProfileImage[5] = 9;

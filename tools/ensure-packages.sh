@@ -10,16 +10,17 @@ set -euo pipefail
 # SDL draws its message boxes with the X server's core fonts; without them no
 # box opens and the player never sees why the editor stopped.
 runtime=(xfonts-base)
-build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libsdl2-dev libpng-dev
-    libasound2-dev libdbus-1-dev "${runtime[@]}")
+build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libsdl2-dev libpng-dev
+       libasound2-dev libdbus-1-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 # The package's menu entry, icons and metainfo are checked with the desktop's
-# own validators, renderer and launcher. The folder choosers the editor asks
-# with (the desktop portal with its GTK back-end, zenity), a session bus to
-# reach the portal on, and dbus-x11, whose bus launching the editor must never
-# set off.
-test=(googletest libgtest-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
-      desktop-file-utils appstream libxml2-utils librsvg2-bin libglib2.0-bin
+# own validators, renderer and launcher; full screen on two monitors with a
+# window manager; random sessions with real key events through XTest. The
+# folder choosers the editor asks with (the desktop portal with its GTK
+# back-end, zenity), a session bus to reach the portal on, and dbus-x11, whose
+# bus launching the editor must never set off.
+test=(googletest libgtest-dev libxtst-dev dpkg-dev lintian file attr x11-xserver-utils fusefat dosfstools
+      desktop-file-utils appstream libxml2-utils librsvg2-bin libglib2.0-bin openbox
       dbus dbus-x11 xdg-desktop-portal xdg-desktop-portal-gtk zenity)
 bench=(libbenchmark-dev valgrind)
 

@@ -4,8 +4,9 @@
 # copies the tree at REVISION (of this repository) into WORK_DIR, builds it
 # once, then for each fault of FAULT_LIST (tools/planted-faults.list is one)
 # applies it to that copy, rebuilds incrementally, runs unit_tests and
-# drawing_tests and then each --e2e test (e.g. e2e_everyday, the command
-# line) until one fails, and puts the file back. Writes WORK_DIR/results.txt
+# drawing_tests, then each --e2e test (e.g. e2e_everyday, the command line)
+# and then the tests a fault's own line names in an optional fourth column
+# (ctest names, separated by spaces) until one fails, and puts the file back. Writes WORK_DIR/results.txt
 # and prints the count. Faults that no longer apply or do not build are
 # listed apart and not counted.
 set -euo pipefail
@@ -25,16 +26,18 @@ mkdir -p "$work/src" "$work/original"
 git -C "$here/.." archive --format=tar "$revision" | tar -x -C "$work/src"
 build="$work/build"
 cmake -S "$work/src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log"
-targets=(unit_tests drawing_tests vellomar make_game_dir close_window slow_fsync failing_read cues icons compressed_docs)
-rebuild() { cmake --build "$build" -j 2 --target "${targets[@]}" >"$work/build.log" 2>&1; }
+# Everything a test may run: the test programs, the editor, the fixtures and
+# the small libraries the end-to-end tests put in front of the editor.
+rebuild() { cmake --build "$build" -j 2 >"$work/build.log" 2>&1; }
 
 start_virtual_display
 export SDL_AUDIODRIVER=dummy
 suites=(unit_tests drawing_tests "${e2e[@]}")
-# first_failing_suite: prints the first suite that fails, or nothing.
+# first_failing_suite [SUITE]...: prints the first of the suites, then of
+# the given ones, that fails, or nothing.
 first_failing_suite() {
     local suite
-    for suite in "${suites[@]}"; do
+    for suite in "${suites[@]}" "$@"; do
         if ! ctest --test-dir "$build" -R "^$suite\$" --no-tests=error --timeout 300 >"$work/last-run.log" 2>&1; then
             echo "$suite"
             return
@@ -43,13 +46,16 @@ first_failing_suite() {
 }
 
 rebuild || { echo "the unchanged tree does not build: see $work/build.log" >&2; exit 1; }
-failing=$(first_failing_suite)
+# Every test the list names must pass on the unchanged tree, or a fault
+# would count as caught by a test that always fails.
+mapfile -t named < <(awk -F'\t' '!/^#/ && NF >= 4 { n = split($4, s, " "); for (i = 1; i <= n; i++) print s[i] }' "$faults" | sort -u)
+failing=$(first_failing_suite "${named[@]}")
 [ -z "$failing" ] || { echo "$failing fails on the unchanged tree: see $work/last-run.log" >&2; exit 1; }
 
 results="$work/results.txt"
 : >"$results"
 caught=0 missed=0 skipped=0
-while IFS=$'\t' read -r file text replacement; do
+while IFS=$'\t' read -r file text replacement own_suites; do
     case $file in '' | '#'*) continue ;; esac
     target="$work/src/$file"
     if [ "$(grep -cF -- "$text" "$target" || true)" != 1 ]; then
@@ -63,7 +69,8 @@ while IFS=$'\t' read -r file text replacement; do
         echo "does not build	$file	$text" >>"$results"
         skipped=$((skipped + 1))
     else
-        failing=$(first_failing_suite)
+        # shellcheck disable=SC2086 # a list of names
+        failing=$(first_failing_suite $own_suites)
         if [ -n "$failing" ]; then
             echo "caught by $failing	$file	$text	->	$replacement" >>"$results"
             caught=$((caught + 1))

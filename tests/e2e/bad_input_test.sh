@@ -146,7 +146,7 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null;
     unset EDITOR_LOG
     umount "$full"
 else
-    echo "skipped: mounting a small file system needs root"
+    skip_case "mounting a small file system needs root"
 fi
 
 finish

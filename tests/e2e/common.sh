@@ -48,7 +48,7 @@ new_game_dir() {
 
 same_file() { cmp -s "$1" "$2"; }
 file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
-stderr_has() { grep -qF "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
+stderr_has() { grep -qF -- "$2" "${EDITOR_LOG:-$1/.editor}.err"; }
 status_is() { [ "$EDITOR_STATUS" = "$1" ] || { echo "  status was $EDITOR_STATUS" >&2; return 1; }; }
 # byte_at FILE OFFSET: the unsigned byte, in decimal
 byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
@@ -93,6 +93,29 @@ region_has_drawing() {
     [ "$(convert "$1" -crop "$4x$5+$2+$((height - $3 - $5))" -format '%k' info:)" -gt 1 ]
 }
 
+# The editor's window as WxH+X+Y, its place on the screen.
+window_geometry() {
+    xwininfo -id "$EDITOR_WINDOW" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}'
+}
+geometry_is() { [ "$(window_geometry)" = "$1" ]; }
+# settled PNG: a new screenshot of the editor's window shows what PNG shows;
+# PNG becomes the new one.
+settled() {
+    take_screenshot "$SCRATCH/again.png"
+    local difference
+    difference=$(compare -metric AE "$1" "$SCRATCH/again.png" null: 2>&1) || true
+    mv "$SCRATCH/again.png" "$1"
+    [ "$difference" = 0 ]
+}
+# scaled_by N SMALL LARGE: every pixel of SMALL is an N x N square of LARGE.
+scaled_by() {
+    local difference
+    convert "$2" -sample "$(($1 * 100))%" "PNG24:$SCRATCH/sampled.png"
+    difference=$(compare -metric AE "$SCRATCH/sampled.png" "$3" null: 2>&1) || true
+    [ "$difference" = 0 ] || { echo "  $difference pixels differ" >&2; return 1; }
+}
+
 # use_another_player: sets AS_PLAYER, the prefix that runs a command as the
 # player of the permission cases: another user when the tests run as root (CI
 # does), so that permission bits apply; otherwise whoever runs them. That user
@@ -133,7 +156,19 @@ expect_refusal() {
     check "$name: the folder is not remembered for the next start" not_remembered "$directory"
 }
 
+# skip_case REASON: a case that cannot run here. The suite then ends with 77,
+# which ctest reports as skipped, not passed.
+SKIPPED=0
+skip_case() {
+    echo "SKIPPED: $1" >&2
+    SKIPPED=$((SKIPPED + 1))
+}
+
 finish() {
+    if [ "$FAILURES" -eq 0 ] && [ "$SKIPPED" -gt 0 ]; then
+        echo "every check that ran passed, but $SKIPPED case(s) could not run here" >&2
+        exit 77
+    fi
     if [ "$FAILURES" -eq 0 ]; then
         echo "all checks passed"
         exit 0

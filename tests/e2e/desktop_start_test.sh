@@ -186,11 +186,8 @@ cancel_chooser
 check "Cancel: the message" dismiss_message_box "Cannot Find CaveStory"
 wait_for_exit 10
 check "Cancel: status 1" status_is 1
-if command -v kdialog >/dev/null; then
-    echo "(kdialog is installed, but zenity comes first)"
-else
-    echo "skipped: kdialog, the last fallback, is not installed"
-fi
+# kdialog, the last fallback, comes after zenity: tried only where zenity is
+# not installed, which this machine's tests do not arrange.
 
 echo "== no session bus, started by another user: no bus is launched, keys at once"
 if [ "$(id -u)" -eq 0 ]; then
@@ -217,7 +214,7 @@ if [ "$(id -u)" -eq 0 ]; then
     # shellcheck disable=SC2086
     [ -z "${launched// /}" ] || kill $launched 2>/dev/null  # the ones this test caused
 else
-    echo "skipped: running as another user needs root"
+    skip_case "the no-bus case runs the editor as another user, which needs root"
 fi
 
 finish

@@ -33,9 +33,11 @@ check "Overwrite: the game's newer file is the backup" same_file "$SCRATCH/overw
 check "Overwrite: Profile.dat holds the edit" health_saved "$dir/Profile.dat"
 check "Overwrite: ... over the file as the editor loaded it" \
     only_bytes_differ "$SCRATCH/overwrite.loaded" "$dir/Profile.dat" 28 32
+inode=$(stat -c %i "$dir/Profile.dat")
 press ctrl+s
-sleep 0.3
-check "a later save of the editor's own file asks nothing" [ -z "$(find_message_box "Profile.dat Changed")" ]
+# Had the save asked, it would wait for the answer and the file would stay.
+check "a later save of the editor's own file is made" wait_until 10 [ "$(stat -c %i "$dir/Profile.dat")" != "$inode" ]
+check "... and asks nothing" [ -z "$(find_message_box "Profile.dat Changed")" ]
 press "${LEAVE_FROM_HEALTH[@]}"
 wait_for_exit 10
 check "ends with 0" status_is 0
@@ -164,7 +166,7 @@ sound_off_case "a driver that cannot open" SDL_AUDIODRIVER=nosuchdriver
 if [ ! -e /dev/snd ] && [ -z "${PULSE_SERVER:-}" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ]; then
     sound_off_case "the default on a machine without sound" -u SDL_AUDIODRIVER
 else
-    echo "skipped: this machine has sound output"
+    skip_case "the default sound driver: this machine has sound output"
 fi
 
 echo "== the command line"

@@ -4,8 +4,8 @@
 # through lintian. Needs BUILD_DIR (the configured and built tree) as well.
 set -u
 if grep -q '^VELLOMAR_SANITIZE:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt"; then
-    echo "skipped: a sanitizer build is not packaged"
-    exit 0
+    echo "SKIPPED: a sanitizer build is not packaged; the optimised build's run checks the package" >&2
+    exit 77
 fi
 source "$(dirname "$0")/common.sh"
 

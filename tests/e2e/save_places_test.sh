@@ -19,6 +19,7 @@ start_as_player() {
 inode_of() { stat -c %i "$1"; }
 owner_and_mode() { stat -c '%u %a' "$1"; }
 no_box() { [ -z "$(find_message_box "$1")" ]; }
+no_failure_told() { ! grep -q "^Save Failed:" "$1"; }
 some_temporary_file() { [ -n "$(temporary_files "$1")" ]; }
 whole_save() { same_file "$1" "$2" || { health_saved "$2" && only_bytes_differ "$1" "$2" 28 32; }; }
 
@@ -45,8 +46,15 @@ save_case() {
     if [ "$box" != - ]; then
         check "$name: the box \"$box\" appears" dismiss_message_box "$box"
     fi
+    # Only a save that is made shows that no failure is still to come.
+    if [ "$saved" = yes ]; then
+        check "$name: the save is made" wait_until 10 health_saved "$dir/Profile.dat"
+    fi
     sleep 0.3
     check "$name: no other box" no_box "Save Failed"
+    if [ "$saved" = yes ]; then
+        check "$name: no failure is told" no_failure_told "$EDITOR_LOG.err"
+    fi
     press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "$name: the editor ends with 0" status_is 0
@@ -184,9 +192,8 @@ dir="$deep/game"
 chmod 444 "$dir/Profile.dat"
 EDITOR_LOG="$SCRATCH/long" start_editor "$dir"
 press ctrl+s
-sleep 0.5
-box=$(find_message_box "Save Failed")
-check "long path: the refusal is shown" [ -n "$box" ]
+check "long path: the refusal is shown" wait_until 10 message_box_shown "Save Failed"
+box=$MESSAGE_BOX
 if [ -n "$box" ]; then
     read -r box_x box_width < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x = $NF} /Width/ {w = $NF} END {print x, w}')
     echo "  the box is $box_width pixels wide at x = $box_x"

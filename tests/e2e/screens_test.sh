@@ -10,17 +10,6 @@ stop_virtual_display() {
     stop_everything
     EDITOR_PID=""
 }
-window_geometry() { xwininfo -id "$EDITOR_WINDOW" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}'; }
-# settled PNG: a new screenshot of the editor's window shows what PNG shows;
-# PNG becomes the new one.
-settled() {
-    take_screenshot "$SCRATCH/again.png"
-    local difference
-    difference=$(compare -metric AE "$1" "$SCRATCH/again.png" null: 2>&1) || true
-    mv "$SCRATCH/again.png" "$1"
-    [ "$difference" = 0 ]
-}
 # shot NAME OPTIONS KEYS...: a fresh editor started with OPTIONS (words, may
 # be ""), KEYS pressed, its window as NAME.png.
 shot() {
@@ -41,13 +30,6 @@ shot() {
     wait_until 5 settled "$SCRATCH/$name.png"
     kill "$EDITOR_PID"
     wait "$EDITOR_PID" 2>/dev/null
-}
-# scaled_by N SMALL LARGE: every pixel of SMALL is an N x N square of LARGE.
-scaled_by() {
-    local difference
-    convert "$2" -sample "$(($1 * 100))%" "PNG24:$SCRATCH/sampled.png"
-    difference=$(compare -metric AE "$SCRATCH/sampled.png" "$3" null: 2>&1) || true
-    [ "$difference" = 0 ] || { echo "  $difference pixels differ" >&2; return 1; }
 }
 
 # States in which nothing blinks: each shows the same picture whenever it is
@@ -100,12 +82,14 @@ dir=$(new_game_dir full)
 cp "$dir/Profile.dat" "$SCRATCH/full.loaded"
 start_editor "$dir"
 press Return alt+Return
-sleep 0.5
-check "Alt+Enter: the window fills the 1280x1024 screen" [ "$(window_geometry)" = 1280x1024+0+0 ]
+check "Alt+Enter: the window fills the 1280x1024 screen" wait_until 10 geometry_is 1280x1024+0+0
 check "... the game mode was asked for first" stderr_has "$dir" "failed to change screen settings"
-xwd -silent -root | convert xwd:- "PNG24:$SCRATCH/full.png"
-convert "$SCRATCH/full.png" -crop 1280x960+0+32 +repage "PNG24:$SCRATCH/full-picture.png"
-check "the picture at scale 2, centred" scaled_by 2 "$SCRATCH/window-menu.png" "$SCRATCH/full-picture.png"
+full_picture_centred() {
+    xwd -silent -root | convert xwd:- "PNG24:$SCRATCH/full.png"
+    convert "$SCRATCH/full.png" -crop 1280x960+0+32 +repage "PNG24:$SCRATCH/full-picture.png"
+    scaled_by 2 "$SCRATCH/window-menu.png" "$SCRATCH/full-picture.png"
+}
+check "the picture at scale 2, centred" wait_until 3 full_picture_centred
 for band in 1280x32+0+0 1280x32+0+992; do
     check "the band $band in the clear colour" \
         [ "$(convert "$SCRATCH/full.png" -crop "$band" +repage -format '%k %[pixel:p{0,0}]' info:)" = "1 srgb(0,0,16)" ]
@@ -117,12 +101,11 @@ first=$(screen_signature)
 blinks() { [ "$(screen_signature)" != "$first" ]; }
 check "full screen: the highlight blinks" wait_until 3 blinks
 press alt+Return
-sleep 0.5
-check "Alt+Enter again: the 640x480 window" [ "$(window_geometry | cut -d+ -f1)" = 640x480 ]
+window_is_plain() { [ "$(window_geometry | cut -d+ -f1)" = 640x480 ]; }
+check "Alt+Enter again: the 640x480 window" wait_until 10 window_is_plain
 check "... titled Vellomar" [ "$(xdotool getwindowname "$EDITOR_WINDOW")" = Vellomar ]
 press alt+Return
-sleep 0.5
-check "a third Alt+Enter: full screen again" [ "$(window_geometry)" = 1280x1024+0+0 ]
+check "a third Alt+Enter: full screen again" wait_until 10 geometry_is 1280x1024+0+0
 press alt+Return "${LEAVE_FROM_HEALTH[@]}"
 wait_for_exit 10
 check "ends with 0" status_is 0

@@ -13,21 +13,7 @@ stop_editor() {
     wait "$EDITOR_PID" 2>/dev/null
 }
 
-# A save of SIZE bytes: the demo save, then a pattern of our own.
-make_save() {
-    local file=$1 size=$2
-    "$MAKE_GAME_DIR" --profile "$file.head" 1540
-    { head -c "$size" "$file.head"; seq -w 0 999999 | head -c $((size > 1540 ? size - 1540 : 0)); } >"$file"
-    rm "$file.head"
-}
-# expected_after_health_edit ORIGINAL EXPECTED: the file padded to 1540 bytes,
-# with the health of EDIT_HEALTH (30 of 60) in bytes 28 and 32.
-expected_after_health_edit() {
-    cp "$1" "$2"
-    [ "$(stat -c %s "$2")" -ge 1540 ] || truncate -s 1540 "$2"
-    printf '\x3c' | dd of="$2" bs=1 seek=28 conv=notrunc status=none
-    printf '\x1e' | dd of="$2" bs=1 seek=32 conv=notrunc status=none
-}
+source "$(dirname "$0")/whole_save_cases.sh"
 
 echo "== every byte kept: sizes and save routes"
 # ROUTE renamed: the folder is the player's; in-place: a second name (hard
@@ -122,46 +108,8 @@ if [ "$(id -u)" -eq 0 ] && [ -e /dev/fuse ]; then
     chmod 666 /dev/fuse
     at_exit 'chmod "$fuse_mode" /dev/fuse'
 fi
-fat_case() {
-    local name=$1 mount_command=$2 unmount_command=$3
-    local image="$SCRATCH/$name.img" mnt="$SCRATCH/$name"
-    truncate -s 8M "$image"
-    mkfs.vfat "$image" >/dev/null
-    mkdir -p "$mnt"
-    chmod 666 "$image"
-    chmod 777 "$mnt"
-    if ! eval "$mount_command" >/dev/null 2>&1; then
-        echo "skipped: $name cannot be mounted here"
-        return 0
-    fi
-    local dir="$mnt/game"
-    make_save "$SCRATCH/$name.before" 131104
-    expected_after_health_edit "$SCRATCH/$name.before" "$SCRATCH/$name.expected"
-    $AS_PLAYER "$PLAYER_BIN/make_game_dir" "$dir"
-    # fusefat cannot grow a file it has written: the long save is made afresh.
-    $AS_PLAYER rm "$dir/Profile.dat"
-    $AS_PLAYER cp "$SCRATCH/$name.before" "$dir/Profile.dat"
-    # Given as GAME_DIR: only the player may enter the mount.
-    RUN_AS=$AS_PLAYER EDITOR_LOG="$SCRATCH/$name" start_editor "$SCRATCH" "$PLAYER_BIN/vellomar" "$dir"
-    press "${EDIT_HEALTH[@]}" ctrl+s
-    sleep 0.3
-    check "$name: no \"Save Failed\"" bash -c "[ -z \"\$(xwininfo -root -tree | grep 'Save Failed')\" ]"
-    press "${LEAVE_FROM_HEALTH[@]}"
-    wait_for_exit 10
-    check "$name: ends with 0" status_is 0
-    $AS_PLAYER cat "$dir/Profile.dat" >"$SCRATCH/$name.saved"
-    $AS_PLAYER cat "$dir/Profile.dat.bak" >"$SCRATCH/$name.backup"
-    check "$name: the save is whole, with the edit" same_file "$SCRATCH/$name.expected" "$SCRATCH/$name.saved"
-    check "$name: the backup is the file as it was" same_file "$SCRATCH/$name.before" "$SCRATCH/$name.backup"
-    check "$name: no temporary file" bash -c "[ -z \"\$($AS_PLAYER find '$dir' -name '.vellomar-*')\" ]"
-    eval "$unmount_command"
-}
 fat_case fusefat "$AS_PLAYER fusefat -o rw+ \"\$image\" \"\$mnt\"" "$AS_PLAYER fusermount -u \"\$mnt\""
-if [ "$(id -u)" -eq 0 ] && grep -qw vfat /proc/filesystems; then
-    fat_case vfat "mount -t vfat -o loop,uid=65534,gid=65534 \"\$image\" \"\$mnt\"" "umount \"\$mnt\""
-else
-    echo "skipped: this kernel has no vfat"
-fi
+# The kernel's own vfat: vfat_test.sh.
 
 echo "== the game saves while the editor saves"
 # Byte 8 is the game's save counter; byte 1600 lies in another save slot.
@@ -219,7 +167,7 @@ if [ "$(id -u)" -eq 0 ]; then
         check "sudo: $file stays the player's, mode 600" [ "$(stat -c '%u:%g %a' "$dir/$file")" = "65534:65534 600" ]
     done
 else
-    echo "skipped: needs root"
+    skip_case "a save made by root needs root"
 fi
 
 echo "== a save that is there but cannot be read"
