@@ -71,14 +71,13 @@ missing="$saves/slot9.dat"
 EDITOR_LOG="$SCRATCH/missing" launch_editor "$SCRATCH" "$VELLOMAR" --profile "$missing" "$game"
 check "missing: the box appears and is dismissed" dismiss_message_box "Profile.dat Not Found"
 wait_for_exit 10
-check "missing: status 0" status_is 0
-expected="Profile.dat Not Found: Vellomar and glut32.dll must be in your Cavestory directory.
-If you don't have Save data present, please run cavestory to
-create one.
-
-The save
+check "missing: a failed start-up check ends with 1" status_is 1
+expected="Profile.dat Not Found: The save
 $missing
-cannot be read: No such file or directory."
+cannot be read: No such file or directory.
+Make it readable, or tell Vellomar where your save is:
+give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),
+or the save itself (vellomar --profile FILE)."
 whole_message_told() { [[ "$(cat "$SCRATCH/missing.err")" == *"$expected"* ]]; }
 check "missing: the whole message, naming the save and why" whole_message_told
 check "missing: nothing is written" [ ! -e "$missing" ]
