@@ -1,6 +1,6 @@
 #include "app/display_scale.h"
 
-#include "app/window.h"
+#include "render/layout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +45,7 @@ int desktopScale(const char* gdkScale, const char* resources) {
 WindowScale windowScaleOn(int requested, int desktop, int monitorWidth, int monitorHeight) {
     const int roomAcross = DesktopRoomAcross * desktop, roomDown = DesktopRoomDown * desktop;
     const auto fits = [&](int scale) {
-        return WindowWidth * scale + roomAcross <= monitorWidth && WindowHeight * scale + roomDown <= monitorHeight;
+        return FrameWidth * scale + roomAcross <= monitorWidth && FrameHeight * scale + roomDown <= monitorHeight;
     };
     if (requested >= 1 && requested <= LargestScale) return WindowScale{requested, !fits(requested)};
     int scale = withinRange(desktop);
@@ -54,6 +54,6 @@ WindowScale windowScaleOn(int requested, int desktop, int monitorWidth, int moni
 }
 
 int fittingScale(int screenWidth, int screenHeight) {
-    const int across = screenWidth / WindowWidth, down = screenHeight / WindowHeight;
+    const int across = screenWidth / FrameWidth, down = screenHeight / FrameHeight;
     return withinRange(across < down ? across : down);
 }

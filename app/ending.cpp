@@ -1,8 +1,8 @@
 #include "app/ending.h"
 
-#include "app/frame.h"
 #include "app/message_box.h"
-#include "app/ui_state.h"
+#include "app/saving.h"
+#include "editors/ui_state.h"
 #include "profile/file_writer.h"
 
 #include <pthread.h>

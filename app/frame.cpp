@@ -1,14 +1,14 @@
 #include "app/frame.h"
 
-#include "app/frame_cache.h"
-#include "app/ui_state.h"
+#include "app/frame_placement.h"
 #include "app/version.h"
-#include "app/window.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
-#include "profile/profile_image.h"
+#include "render/frame_cache.h"
+#include "render/layout.h"
 #include "render/offscreen_frame.h"
 #include "render/panels.h"
 #include "render/primitives.h"
@@ -19,25 +19,26 @@ namespace {
 
 void drawAboutAndExit() {
     setTextColour(uiState.focus == FocusAbout && uiState.fastBlink);
-    drawText(LargeFont, "About", 10, 62);
+    drawText(Font::Large, "About", 10, 62);
 
     setWhite();
     if (uiState.focus == FocusAbout) {
-        drawText(LargeFont, VellomarRelease, 98, 95);
-        drawText(LargeFont, "by Brannock", 98, 71);
-        drawText(LargeFont, "Coded in C++ using the OpenGL, GLUT", 98, 47);
-        drawText(LargeFont, "and SDL libraries.", 98, 23);
+        const auto [x, y] = DescriptionOrigin;
+        drawText(Font::Large, VellomarRelease, x, y);
+        drawText(Font::Large, "by Brannock", x, y - 24);
+        drawText(Font::Large, "Coded in C++ using the OpenGL, GLUT", x, y - 48);
+        drawText(Font::Large, "and SDL libraries.", x, y - 72);
     }
 
     setTextColour(uiState.focus == FocusExit && (uiState.fastBlink || quitPrompt.isOpen()));
-    drawText(LargeFont, "EXIT", 10, 30);
+    drawText(Font::Large, "EXIT", 10, 30);
 }
 
 // The two panels, first in every frame; they change only with the banners.
 void drawPanels() {
     glClear(GL_COLOR_BUFFER_BIT);
-    drawUpperPanel(76, 464);
-    drawLowerPanel(76, 132);
+    drawUpperPanel(!uiState.chooserOpen);
+    drawLowerPanel();
 }
 
 // Everything after the panels, in its fixed order, from the records.
@@ -45,13 +46,13 @@ void drawOverPanels() {
     const WeaponSlot& weapon = weaponSlots[uiState.selectedWeaponSlot];
     const ItemSlot& item = itemSlots[uiState.selectedItemSlot];
     if (!(weapon.editStep == StepChooser || item.isChoosing())) {
-        drawWeaponPass();
-        drawItemPass();
+        drawWeaponPass(uiState);
+        drawItemPass(uiState);
     }
     healthEditor.drawBar(uiState.focus == FocusHealth ? uiState.fastBlink : 0);
-    if (healthEditor.isActive()) healthEditor.drawForm();
-    if (weapon.menuChoice != MenuClosed) weapon.drawEditForm();
-    if (item.isChoosing()) item.drawChooser();
+    if (healthEditor.isActive()) healthEditor.drawForm(uiState.slowBlink);
+    if (weapon.menuChoice != MenuClosed) weapon.drawEditForm(uiState);
+    if (item.isChoosing()) item.drawChooser(uiState);
     drawAboutAndExit();
     if (quitPrompt.isOpen()) quitPrompt.draw();
 }
@@ -78,7 +79,7 @@ void drawPicture(int picture) {
 // it directly.
 bool showsFrameAsItIs() {
     return framePlacement.scale == 1 && framePlacement.left == 0 && framePlacement.bottom == 0 &&
-           framePlacement.width == WindowWidth && framePlacement.height == WindowHeight;
+           framePlacement.width == FrameWidth && framePlacement.height == FrameHeight;
 }
 
 int currentBlinkPicture() { return (uiState.fastBlink ? 2 : 0) + (uiState.slowBlink ? 1 : 0); }
@@ -104,16 +105,8 @@ void drawFrame() {
     } else if (!pictureIsCurrent(picture)) {
         drawPicture(picture);
     }
-    serveSaveRequest();
     if (!straightIn)
         presentPicture(picture, framePlacement.scale, framePlacement.left, framePlacement.bottom, framePlacement.width,
                        framePlacement.height);
     glutSwapBuffers();
-}
-
-void serveSaveRequest() {
-    if (!uiState.saveRequested) return;
-    uiState.saveRequested = 0;  // before saving: a box the save shows must not see it waiting
-    saveProfile();
-    markFrameStale();  // whatever the save did is drawn afresh
 }

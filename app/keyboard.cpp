@@ -1,16 +1,19 @@
 #include "app/keyboard.h"
 
-#include "app/frame_cache.h"
 #include "app/key_modifiers.h"
-#include "app/ui_state.h"
-#include "app/window.h"
+#include "app/saving.h"
 #include "audio/sound_cue.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
+#include "render/frame_cache.h"
+#include "render/layout.h"
 
 #include <GL/glut.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -41,23 +44,39 @@ bool anEditorIsOpen() {
     return healthEditor.isActive() || selectedWeapon().menuChoice != MenuClosed || quitPrompt.isOpen();
 }
 
+// The exit prompt's Save and Don't Save end the editor. A failed save has
+// been reported; quitting then would lose the edits, so the prompt stays
+// for another try or "Don't Save".
+void carryOut(QuitAction action) {
+    if (action == QuitAction::Quit || (action == QuitAction::SaveAndQuit && saveNow())) std::exit(0);
+}
+
 void enterKey() {
     WeaponSlot& weapon = selectedWeapon();
-    if (uiState.focus == FocusExit) quitPrompt.enter();
-    else if (uiState.focus == FocusHealth && !healthEditor.isActive()) healthEditor.begin();
-    else if (healthEditor.isActive()) healthEditor.advance();
+    if (uiState.focus == FocusExit)
+        carryOut(quitPrompt.enter());
+    else if (uiState.focus == FocusHealth && !healthEditor.isActive())
+        healthEditor.begin();
+    else if (healthEditor.isActive())
+        healthEditor.advance();
     else if (uiState.focus == FocusWeapons && weapon.menuChoice == MenuClosed && weapon.editStep == StepMenu)
         weapon.openMenu();
-    else if (weapon.menuChoice != MenuClosed) weapon.enter(uiState.selectedWeaponSlot);
-    else if (uiState.focus == FocusItems) selectedItem().enter(uiState.selectedItemSlot);
+    else if (weapon.menuChoice != MenuClosed)
+        weapon.enter(uiState.selectedWeaponSlot);
+    else if (uiState.focus == FocusItems)
+        selectedItem().enter(uiState.selectedItemSlot);
 }
 
 // Only one editor can be open at a time: the focus stays while one is.
 void escapeKey() {
-    if (quitPrompt.isOpen()) quitPrompt.cancel();
-    else if (healthEditor.isActive()) healthEditor.cancel();
-    else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().cancel(uiState.selectedWeaponSlot);
-    else if (selectedItem().isChoosing()) selectedItem().cancel(uiState.selectedItemSlot);
+    if (quitPrompt.isOpen())
+        quitPrompt.cancel();
+    else if (healthEditor.isActive())
+        healthEditor.cancel();
+    else if (selectedWeapon().menuChoice != MenuClosed)
+        selectedWeapon().cancel(uiState.selectedWeaponSlot);
+    else if (selectedItem().isChoosing())
+        selectedItem().cancel(uiState.selectedItemSlot);
 }
 
 void leftKey() {
@@ -80,9 +99,12 @@ void leftKey() {
                 slot = uiState.itemSlotCount < 6 ? uiState.itemSlotCount : 5;
             } else {
                 // From the first column to the same row's last column.
-                if (slot == 5) slot = 11;
-                else if (slot == 11) slot = 17;
-                else if (slot == 17) slot = 23;
+                if (slot == 5)
+                    slot = 11;
+                else if (slot == 11)
+                    slot = 17;
+                else if (slot == 17)
+                    slot = 23;
                 if (slot > uiState.itemSlotCount) slot = uiState.itemSlotCount;
             }
         } else {
@@ -109,8 +131,8 @@ void rightKey() {
             int32_t& slot = uiState.selectedItemSlot;
             const int32_t count = uiState.itemSlotCount;
             ++slot;
-            if (slot % 6 == 0) {
-                slot -= 6;  // from the last column to the same row's first
+            if (slot % ItemGridColumns == 0) {
+                slot -= ItemGridColumns;  // from the last column to the same row's first
             } else if (slot > count) {
                 slot = count < 6 ? 0 : count <= 12 ? 6 : count <= 18 ? 12 : 18;
             }
@@ -122,23 +144,27 @@ void rightKey() {
 }
 
 void playFocusCue() {
-    if (uiState.focus == FocusItems) playCue(itemCue);
-    else if (uiState.focus == FocusWeapons) playCue(weaponCue);
+    if (uiState.focus == FocusItems)
+        playCue(itemCue);
+    else if (uiState.focus == FocusWeapons)
+        playCue(weaponCue);
 }
 
 void upKey() {
     if (anEditorIsOpen()) {
-        if (healthEditor.isActive()) healthEditor.stepUp();
-        else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().moveUp();
+        if (healthEditor.isActive())
+            healthEditor.stepUp();
+        else if (selectedWeapon().menuChoice != MenuClosed)
+            selectedWeapon().moveUp();
         return;
     }
     ItemSlot& item = selectedItem();
-    if (uiState.focus == FocusItems && (uiState.selectedItemSlot >= 6 || item.isChoosing())) {
+    if (uiState.focus == FocusItems && (uiState.selectedItemSlot >= ItemGridColumns || item.isChoosing())) {
         if (item.isChoosing()) {
             item.chooserUp();
         } else {
             playCue(itemCue);
-            uiState.selectedItemSlot -= 6;
+            uiState.selectedItemSlot -= ItemGridColumns;
         }
         return;
     }
@@ -148,8 +174,10 @@ void upKey() {
 
 void downKey() {
     if (anEditorIsOpen()) {
-        if (healthEditor.isActive()) healthEditor.stepDown();
-        else if (selectedWeapon().menuChoice != MenuClosed) selectedWeapon().moveDown();
+        if (healthEditor.isActive())
+            healthEditor.stepDown();
+        else if (selectedWeapon().menuChoice != MenuClosed)
+            selectedWeapon().moveDown();
         return;
     }
     if (uiState.focus == FocusItems) {
@@ -159,10 +187,10 @@ void downKey() {
             return;
         }
         const int32_t lastSelectable = uiState.itemSlotCount < ItemSlotCount ? uiState.itemSlotCount : 23;
-        if (uiState.selectedItemSlot + 6 > lastSelectable) {
+        if (uiState.selectedItemSlot + ItemGridColumns > lastSelectable) {
             uiState.focus = FocusAbout;  // nothing below: leave the grid, silently
         } else {
-            uiState.selectedItemSlot += 6;
+            uiState.selectedItemSlot += ItemGridColumns;
             playCue(itemCue);
         }
         return;
@@ -189,7 +217,8 @@ void routeKey(unsigned char rawKey, int modifiers) {
     if (key == KeyX) uiState.altText = 1;
     if (key == KeyEscape) escapeKey();
     if (modifiers == GLUT_ACTIVE_CTRL && key == KeyCtrlS) uiState.saveRequested = 1;
-    if (modifiers == GLUT_ACTIVE_ALT && key == KeyEnter) toggleFullScreen();
+    // Served by the next tick; a second Alt+Enter before it takes it back.
+    if (modifiers == GLUT_ACTIVE_ALT && key == KeyEnter) uiState.fullScreenRequested ^= 1;
 }
 
 void routeSpecialKey(int key) {

@@ -6,6 +6,7 @@
 #include "app/game_folder.h"
 #include "app/key_modifiers.h"
 #include "app/startup.h"
+#include "app/tick.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
 #include "profile/profile_image.h"
@@ -34,7 +35,10 @@ int main(int argc, char** argv) {
     // The cue files come first: a broken cue file ends the editor before it
     // reads or writes anything. Their sound output opens on the first tick
     // after the first frame: the window need not wait for a sound server.
-    loadCues();
+    if (!loadCues()) {
+        showSoundNotices();
+        return BrokenCueStatus;
+    }
     prepareForEnding();
     if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
     loadEverything();

@@ -1,7 +1,5 @@
 #include "app/message_box.h"
 
-#include "app/frame_cache.h"
-
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -119,7 +117,6 @@ void shortenForBox(const char* text, char* boxText, std::size_t capacity) {
 }
 
 bool showMessageBox(const char* caption, const char* text) {
-    markFrameStale();  // what the box reports may be drawn too
     const char* boxText = logAndShorten(caption, text);
     if (const char* reason = noBoxPossible()) {
         logNoBox(reason);
@@ -132,7 +129,6 @@ bool showMessageBox(const char* caption, const char* text) {
 }
 
 BoxAnswer askInMessageBox(const char* caption, const char* text, const char* confirmLabel) {
-    markFrameStale();
     const char* boxText = logAndShorten(caption, text);
     if (const char* reason = noBoxPossible()) {
         logNoBox(reason);

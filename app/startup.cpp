@@ -1,15 +1,14 @@
 #include "app/startup.h"
 
-#include "app/frame_cache.h"
 #include "app/message_box.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/file_lookup.h"
 #include "profile/game_text.h"
 #include "profile/profile_image.h"
-#include "render/image_catalogue.h"
+#include "render/frame_cache.h"
 
 #include <climits>
 #include <cstdio>
@@ -24,10 +23,10 @@ const char TellWhereTheSaveIs[] =
 }  // namespace
 
 void loadEverything() {
-    loadProfile();
-    loadGameText();
-    assembleWeaponIcons();
-    assembleItemIcons();
+    uiState.profileLoaded = loadProfile() ? 1 : 0;
+    const GameTextResult gameText = loadGameText();
+    uiState.gameTextFound = gameText != GameTextResult::Missing ? 1 : 0;
+    uiState.gameTextMismatch = gameText == GameTextResult::WrongLength ? 1 : 0;
     for (int i = 0; i < WeaponSlotCount; ++i) weaponSlots[i].load(i);
     for (int i = 0; i < ItemSlotCount; ++i) itemSlots[i].load(i);
     healthEditor.loadFromProfile();

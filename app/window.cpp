@@ -2,16 +2,14 @@
 
 #include "app/command_line.h"
 #include "app/display_scale.h"
-#include "app/ending.h"
 #include "app/frame.h"
-#include "app/frame_cache.h"
+#include "app/frame_placement.h"
 #include "app/keyboard.h"
 #include "app/monitors.h"
-#include "app/ui_state.h"
-#include "audio/sound_cue.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
+#include "render/frame_cache.h"
 #include "render/gl_state.h"
-#include "render/primitives.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -28,8 +26,6 @@ namespace {
 const char WindowTitle[] = "Vellomar";
 const char UnsavedWindowTitle[] = "*Vellomar";
 const char GameModeString[] = "640x480:32@60";
-constexpr int FastBlinkMs = 33;
-constexpr int SlowBlinkMs = 500;
 
 int ordinaryWindow = 0;
 bool titleSaysUnsaved = false;  // of the window shown now; a new one starts as "Vellomar"
@@ -156,7 +152,7 @@ int chooseOrdinaryScale(Display* display, bool managed) {
         scaleOnMonitorAt(display, managed ? pointerSpot(display) : ScreenArea{0, 0, 1, 1}, monitor);
     if (chosen.largerThanMonitor)
         std::fprintf(stderr, "vellomar: --scale %d makes a %dx%d window, larger than fits on the %dx%d monitor.\n",
-                     chosen.scale, WindowWidth * chosen.scale, WindowHeight * chosen.scale, monitor.width,
+                     chosen.scale, FrameWidth * chosen.scale, FrameHeight * chosen.scale, monitor.width,
                      monitor.height);
     return chosen.scale;
 }
@@ -174,8 +170,7 @@ void nameWindowClass() {
 }
 
 void placeFrameInOrdinaryWindow() {
-    framePlacement =
-        FramePlacement{ordinaryScale, 0, 0, WindowWidth * ordinaryScale, WindowHeight * ordinaryScale, true};
+    framePlacement = FramePlacement{ordinaryScale, 0, 0, FrameWidth * ordinaryScale, FrameHeight * ordinaryScale, true};
 }
 
 // The frame at the largest whole scale that fits a window of that size,
@@ -183,24 +178,7 @@ void placeFrameInOrdinaryWindow() {
 void placeFrameFilling(int width, int height) {
     const int scale = fittingScale(width, height);
     framePlacement = FramePlacement{
-        scale, (width - WindowWidth * scale) / 2, (height - WindowHeight * scale) / 2, width, height, false};
-}
-
-// A window manager may open the window on another monitor than the one
-// under the pointer, one the desktop's scale does not fit. Once the window
-// has been shown, where it stands is known: the scale is lowered to fit
-// that monitor, once, and the window snaps to its new size.
-void fitScaleToShownWindow() {
-    static bool fitted = false;
-    if (fitted || launchOptions.scale != 0 || ordinaryWindow == 0 || fillingScreen || windowIsNew()) return;
-    fitted = true;
-    ScreenArea monitor;
-    const ScreenArea window{glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
-                            glutGet(GLUT_WINDOW_HEIGHT)};
-    const int fitting = scaleOnMonitorAt(XConnection{}.display, window, monitor).scale;
-    if (fitting >= ordinaryScale) return;
-    ordinaryScale = fitting;
-    placeFrameInOrdinaryWindow();
+        scale, (width - FrameWidth * scale) / 2, (height - FrameHeight * scale) / 2, width, height, false};
 }
 
 // Where the display has no 640x480 mode the window itself covers the
@@ -230,19 +208,31 @@ void leaveFilledMonitor() {
     fillingScreen = false;
 }
 
-// Each window has its own GL context: every new one needs its class named and
-// the clear colour, and has none of the textures and offscreen pictures drawn
-// in the old one.
+// Each window has its own GL context: every new one needs its class named,
+// and has none of the textures and offscreen pictures drawn in the old one.
 void startNewContext() {
     nameWindowClass();
-    glClearColor(BackgroundColour.red / 255.0f, BackgroundColour.green / 255.0f, BackgroundColour.blue / 255.0f, 1.0f);
-    forgetGlObjects();
-    markPicturesLost();
+    startNewGlContext();
 }
 
 }  // namespace
 
 FramePlacement framePlacement;
+
+// Once the window has been shown, where it stands is known; the window
+// snaps to its new size.
+void fitScaleToShownWindow() {
+    static bool fitted = false;
+    if (fitted || launchOptions.scale != 0 || ordinaryWindow == 0 || fillingScreen || windowIsNew()) return;
+    fitted = true;
+    ScreenArea monitor;
+    const ScreenArea window{glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+                            glutGet(GLUT_WINDOW_HEIGHT)};
+    const int fitting = scaleOnMonitorAt(XConnection{}.display, window, monitor).scale;
+    if (fitting >= ordinaryScale) return;
+    ordinaryScale = fitting;
+    placeFrameInOrdinaryWindow();
+}
 
 void createMainWindow() {
     {
@@ -264,29 +254,6 @@ void applyViewport(int width, int height) {
     // A window manager gives a full-screen window the monitor and the size
     // it chooses, and says so only here.
     if (fillingScreen) placeFrameFilling(width, height);
-}
-
-void fastBlinkTimer(int /*value*/) {
-    openCueOutputs();  // once, after the first frame
-    fitScaleToShownWindow();
-    uiState.fastBlink = uiState.fastBlink == 0 ? 1 : 0;
-    glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
-    glutPostRedisplay();
-    // GLUT draws no frame for a hidden window; a requested save must not wait.
-    serveSaveRequest();
-    updateWindowTitle();
-    endIfSignalled();
-}
-
-void slowBlinkTimer(int /*value*/) {
-    uiState.slowBlink = uiState.slowBlink == 0 ? 1 : 0;
-    glutTimerFunc(SlowBlinkMs, slowBlinkTimer, 1);
-    glutPostRedisplay();
-}
-
-void startBlinkTimers() {
-    glutTimerFunc(FastBlinkMs, fastBlinkTimer, 1);
-    glutTimerFunc(SlowBlinkMs, slowBlinkTimer, 1);
 }
 
 void chooseGameMode() { glutGameModeString(GameModeString); }

@@ -1,6 +1,6 @@
-// The audio library behind the two cues. This is the only file pair that
-// knows it is SDL2 (and the ALSA library under it); another library would
-// replace these few functions.
+// The audio library behind the two cues: the only file pair that knows
+// SDL2's sound API (and the ALSA library under it); another library would
+// replace these few functions. (The message boxes use SDL too, on their own.)
 // Every function returns 0 on success and -1 on failure, with the reason in
 // soundErrorText().
 #pragma once

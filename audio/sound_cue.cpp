@@ -1,13 +1,10 @@
 #include "audio/sound_cue.h"
 
-#include "app/message_box.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -51,34 +48,50 @@ void findCueFile(const char* fileName, char (&path)[CuePathCapacity]) {
 
 bool cuesSilenced = false;
 
-void loadCue(SoundCue& cue) {
+// What is still to be told, oldest first. Each thing is told once, so a
+// few places are enough; one more would be dropped, not written over.
+constexpr int NoticeCapacity = 4;
+SoundNotice notices[NoticeCapacity];
+int noticeCount = 0;
+int noticesTaken = 0;
+
+SoundNotice* newNotice(const char* caption) {
+    if (noticeCount == NoticeCapacity) return nullptr;
+    SoundNotice* notice = &notices[noticeCount++];
+    notice->caption = caption;
+    notice->text[0] = '\0';
+    return notice;
+}
+
+bool loadCue(SoundCue& cue) {
     char path[CuePathCapacity];
     findCueFile(cue.fileName, path);
-    checkResult(cue.lastResult = loadSoundClip(path, cue.clip));
+    if ((cue.lastResult = loadSoundClip(path, cue.clip)) == 0) return true;
+    if (SoundNotice* notice = newNotice(ErrorCaption))
+        std::snprintf(notice->text, sizeof notice->text, "%s", soundErrorText());
+    return false;
 }
 
 // False when there is no sound output to play the cue on.
 bool openOutput(SoundCue& cue) {
     if ((cue.lastResult = startSoundSystem()) != 0) return false;
     char warning[256];
-    if (soundLibraryIsOlder(warning, sizeof warning)) showMessageBox("Warning", warning);
+    if (soundLibraryIsOlder(warning, sizeof warning))
+        if (SoundNotice* notice = newNotice("Warning")) std::snprintf(notice->text, sizeof notice->text, "%s", warning);
     return (cue.lastResult = openSoundOutput(cue.clip)) == 0;
 }
 
 void runSilent() {
     cuesSilenced = true;
-    char text[512];
-    std::snprintf(text, sizeof text, "No sound output could be opened, so the editor runs without its two sounds:\n%s",
-                  soundErrorText());
-    showMessageBox("Sound Off", text);
+    if (SoundNotice* notice = newNotice("Sound Off"))
+        std::snprintf(notice->text, sizeof notice->text,
+                      "No sound output could be opened, so the editor runs without its two sounds:\n%s",
+                      soundErrorText());
 }
 
 }  // namespace
 
-void loadCues() {
-    loadCue(weaponCue);
-    loadCue(itemCue);
-}
+bool loadCues() { return loadCue(weaponCue) && loadCue(itemCue); }
 
 void openCueOutputs() {
     static bool opened = false;
@@ -92,9 +105,10 @@ void openCueOutputs() {
     }
 }
 
-void openCues() {
-    loadCues();
+bool openCues() {
+    if (!loadCues()) return false;
     openCueOutputs();
+    return true;
 }
 
 void playCue(SoundCue& cue) {
@@ -104,14 +118,9 @@ void playCue(SoundCue& cue) {
     if (cue.lastResult != 0) {
         // Ending here would throw away the player's unsaved edits.
         cuesSilenced = true;
-        char text[512];
-        std::snprintf(text, sizeof text, "%s\nThe editor goes on without sound.", soundErrorText());
-        showMessageBox(ErrorCaption, text);
+        if (SoundNotice* notice = newNotice(ErrorCaption))
+            std::snprintf(notice->text, sizeof notice->text, "%s\nThe editor goes on without sound.", soundErrorText());
     }
 }
 
-void checkResult(int32_t result) {
-    if (result == 0) return;
-    showMessageBox(ErrorCaption, soundErrorText());
-    std::exit(-1);
-}
+const SoundNotice* takeSoundNotice() { return noticesTaken < noticeCount ? &notices[noticesTaken++] : nullptr; }

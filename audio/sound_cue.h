@@ -1,8 +1,9 @@
 // The two short sounds that mark a moving selection: weaponCue for the
 // weapon row and the weapon chooser, itemCue for the item grid and the item
-// chooser. Both are opened when the editor starts, before anything else; a
-// cue file that is missing or broken ends the program with the library's
-// reason, while a computer with no sound output only makes them silent.
+// chooser. A cue file that is missing or broken ends the editor with the
+// library's reason, while a computer with no sound output, or one whose
+// output fails, only makes them silent. What the player must be told is
+// left as a notice for the shell to show.
 #pragma once
 
 #include "audio/sound_backend.h"
@@ -26,23 +27,28 @@ constexpr const char* CueFolders[] = {
     "../share/vellomar/sounds/ beside the program (an installed editor)",
 };
 
-// Opens weaponCue, then itemCue: loads both files (a failure shows "Sound
-// Error" and ends the program with status -1), then opens sound output for
-// them. When no output can be opened, the player is told once and the cues
-// stay silent.
-void openCues();
+// Opens weaponCue, then itemCue: loads both files, then opens sound output
+// for them. False when a file could not be loaded: the editor must end,
+// and the notice says why. When no output can be opened, the cues stay
+// silent and a notice says so.
+bool openCues();
 
 // openCues in two halves, for the editor's start: the files before anything
 // else, the output once the first frame is shown (opening a sound server
 // takes a while, and the window need not wait for it). A cue played before
 // its output is open stays silent. openCueOutputs acts once.
-void loadCues();
+bool loadCues();
 void openCueOutputs();
 
-// Starts the cue without waiting for it. When playing fails the player is
-// told once and the cues stay silent; the editing goes on.
+// Starts the cue without waiting for it. When playing fails the cues stay
+// silent from then on and a notice says so; the editing goes on.
 void playCue(SoundCue& cue);
 
-// Returns when `result` is 0; otherwise shows the library's reason under
-// "Sound Error" and ends the program with status -1.
-void checkResult(int32_t result);
+// Something the player must be told, under its caption.
+struct SoundNotice {
+    const char* caption;
+    char text[512];
+};
+
+// The oldest notice not yet taken, or null.
+const SoundNotice* takeSoundNotice();

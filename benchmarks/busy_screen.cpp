@@ -1,9 +1,9 @@
 #include "benchmarks/busy_screen.h"
 
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/field_map.h"
 

@@ -13,19 +13,19 @@
 // Needs an X display (Xvfb is fine). All times are wall-clock: glFinish waits
 // for Mesa's rasteriser threads, whose work a per-thread CPU clock would miss.
 #include "app/frame.h"
-#include "app/frame_cache.h"
 #include "app/startup.h"
-#include "app/ui_state.h"
 #include "app/window.h"
 #include "benchmarks/alloc_counter.h"
 #include "benchmarks/busy_screen.h"
-#include "tools/temp_game_dir.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
+#include "render/frame_cache.h"
 #include "render/gl_state.h"
 #include "render/panels.h"
+#include "tools/temp_game_dir.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -237,8 +237,8 @@ void BM_Panels(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
     for (auto _ : state) {
-        drawUpperPanel(76, 464);
-        drawLowerPanel(76, 132);
+        drawUpperPanel(!uiState.chooserOpen);
+        drawLowerPanel();
         finish();
     }
     tally.report(state);
@@ -248,7 +248,7 @@ void BM_WeaponPass(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
     for (auto _ : state) {
-        drawWeaponPass();
+        drawWeaponPass(uiState);
         finish();
     }
     tally.report(state);
@@ -258,7 +258,7 @@ void BM_ItemPass(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
     for (auto _ : state) {
-        drawItemPass();
+        drawItemPass(uiState);
         finish();
     }
     tally.report(state);
@@ -271,7 +271,7 @@ void BM_ItemChooser(benchmark::State& state) {
     uiState.chooserOpen = 1;
     AllocationTally tally;
     for (auto _ : state) {
-        slot.drawChooser();
+        slot.drawChooser(uiState);
         finish();
     }
     tally.report(state);
@@ -292,7 +292,7 @@ void BM_WeaponStatsForm(benchmark::State& state) {
     busy_screen::show();
     AllocationTally tally;
     for (auto _ : state) {
-        weaponSlots[0].drawEditForm();
+        weaponSlots[0].drawEditForm(uiState);
         finish();
     }
     tally.report(state);

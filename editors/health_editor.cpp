@@ -1,11 +1,12 @@
 #include "editors/health_editor.h"
 
+#include "editors/bar_fill.h"
+#include "editors/number_entry.h"
 #include "profile/field_map.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
+#include "render/layout.h"
 #include "render/primitives.h"
-
-#include <GL/glut.h>
 
 #include <cstdio>
 
@@ -18,8 +19,21 @@ namespace {
 constexpr int32_t HealthLimit = 32767;
 constexpr Colour HeartRed{234, 25, 62};
 constexpr int MaximumDigits = 5;
+constexpr int DigitSpacing = 16;
 
 }  // namespace
+
+void drawHealthNumber(int32_t x, int32_t y, int32_t value, bool highlighted) {
+    char text[12];
+    const int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    drawImage(x - DigitSpacing, y, healthBlankCell);
+    for (int position = 0; position < length; ++position) {
+        drawImage(x + DigitSpacing * position, y, healthBlankCell);
+        setBlend(highlighted ? Blend::Xor : Blend::Plain);
+        if (text[position] >= '0' && text[position] <= '9')
+            drawImage(x + DigitSpacing * position, y, healthDigit(text[position] - '0'));
+    }
+}
 
 void HealthEditor::loadFromProfile() {
     current = readProfileWord(CurrentHealthLow, CurrentHealthHigh);
@@ -69,56 +83,36 @@ void HealthEditor::stepDown() {
 void HealthEditor::typeDigit(char character) {
     int32_t* field = step == 1 ? &current : step == 2 ? &maximum : nullptr;
     if (!field) return;
-    char text[16];
-    if (std::snprintf(text, sizeof text, "%d%c", *field, character) < MaximumDigits + 1) *field = parseDecimal(text);
+    appendDigit(*field, character, MaximumDigits);
     if (*field > HealthLimit) *field = HealthLimit;
 }
 
 void HealthEditor::eraseDigit() {
     int32_t* field = step == 1 ? &current : step == 2 ? &maximum : nullptr;
-    if (!field) return;
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%d", *field);
-    text[length - 1] = '\0';
-    *field = parseDecimal(text);
+    if (field) dropLastDigit(*field);
 }
 
 void HealthEditor::drawBar(uint8_t highlight) const {
-    if (highlight || step != 0) enableLogicOp(GL_XOR);
+    if (highlight || step != 0) setBlend(Blend::Xor);
     // Both values 0 would make 0/0; the bar then stays empty.
     float fill = maximum == 0 && current == 0 ? 0.0f : static_cast<float>(current) / static_cast<float>(maximum);
     if (fill > 1.0f) fill = 1.0f;
 
     drawImage(0, 453, heartIcon);
     drawImage(0, 437, healthBarBack);
-    drawBarFill(433, fill, HeartRed);
-    disableLogicOp();
+    drawBarFill(healthBarBack, 433, fill, HeartRed);
+    setBlend(Blend::Plain);
 
     const int32_t x = current < 10 ? 30 : current < 100 ? 14 : 0;
-    drawHealthNumber(x, 453, current, step != 0 ? 1 : highlight);
-    disableLogicOp();
+    drawHealthNumber(x, 453, current, step != 0 || highlight == 1);
+    setBlend(Blend::Plain);
 }
 
-void HealthEditor::drawForm() const {
-    struct Field {
-        const char* label;
-        int32_t labelX, y;
-        int32_t value;
-        int32_t step;
-    };
-    const Field fields[] = {
-        {"Current HP:", 119, 98, current, 1},
-        {"Maximum HP:", 90, 74, maximum, 2},
-    };
-    for (const Field& field : fields) {
-        char text[16];
-        const int length = std::snprintf(text, sizeof text, "%d", field.value);
-        const bool edited = step == field.step;
-        if (edited) drawCaret(field.value != 0 ? 250 + 12 * length : 250, field.y);
-        setTextColour(edited);
-        drawText(LargeFont, field.label, field.labelX, field.y);
-        if (!(edited && field.value == 0)) drawText(LargeFont, text, 250, field.y);
-    }
+void HealthEditor::drawForm(bool caretShown) const {
+    constexpr NumberField CurrentField{"Current HP:", 119, 98, 250};
+    constexpr NumberField MaximumField{"Maximum HP:", 90, 74, 250};
+    drawNumberField(CurrentField, current, step == 1, caretShown);
+    drawNumberField(MaximumField, maximum, step == 2, caretShown);
     setTextColour(step == 3);
-    drawText(LargeFont, "OK", 320, 26);
+    drawText(Font::Large, "OK", FormOkOrigin.x, FormOkOrigin.y);
 }

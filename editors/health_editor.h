@@ -22,7 +22,11 @@ struct HealthEditor {
     void cancel();
 
     void drawBar(uint8_t highlight) const;
-    void drawForm() const;
+    void drawForm(bool caretShown) const;
 };
 
 extern HealthEditor healthEditor;
+
+// The health numeral with an empty cell before it, XORed in while
+// highlighted.
+void drawHealthNumber(int32_t x, int32_t y, int32_t value, bool highlighted);

@@ -3,17 +3,19 @@
 #pragma once
 
 #include "editors/item_types.h"
+#include "editors/ui_state.h"
 #include "profile/field_map.h"
 
 #include <cstdint>
 
 struct ItemSlot {
-    unsigned char icon[ItemIconBytes];  // the type's icon as of the last load
+    Picture icon;  // the type's icon as of the last load
     int32_t type;  // 0 is no item; while choosing, the highlighted type
     int32_t x;     // left edge of the tile
     int32_t y;     // vertical middle of the tile
     int32_t choosing;
 
+    // Reads the slot from the profile image, and recounts the filled slots.
     void load(int index);
     // Opens the chooser, or closes it and stores the highlighted type.
     void enter(int index);
@@ -26,11 +28,11 @@ struct ItemSlot {
     // Escape: closes the chooser; the slot keeps the type it had.
     void cancel(int index);
 
-    void draw(int index) const;
-    void drawChooser() const;
+    void draw(int index, const UiState& ui) const;
+    void drawChooser(const UiState& ui) const;
 };
 
 extern ItemSlot itemSlots[ItemSlotCount];
 
-// Recounts itemSlotCount and draws the filled slots and the first empty one.
-void drawItemPass();
+// Draws the filled item slots and the first empty one.
+void drawItemPass(const UiState& ui);

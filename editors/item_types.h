@@ -2,19 +2,19 @@
 // and icons.
 #pragma once
 
+#include "render/image_catalogue.h"
+
 #include <cstdint>
 
 constexpr int ItemTypeCount = 40;
-constexpr int ItemIconBytes = 32 * 16 * 3;
 
 struct ItemType {
     int32_t textOffset;
     int32_t altTextOffset;  // the second description, shown after x
-    unsigned char icon[ItemIconBytes];
+    Picture icon;
 };
 
-// Icons of types 1 to 39 are filled at start-up by assembleItemIcons; type 0
-// (no item) stays black and is never drawn.
-extern ItemType ItemTypeTable[ItemTypeCount];
+// Type 0 (no item) has a black icon that is never drawn.
+extern const ItemType ItemTypeTable[ItemTypeCount];
 
 inline bool isKnownItemType(int32_t type) { return type >= 0 && type < ItemTypeCount; }

@@ -1,24 +1,16 @@
 #include "editors/quit_prompt.h"
 
-#include "profile/profile_image.h"
+#include "render/layout.h"
 #include "render/primitives.h"
-
-#include <GL/glut.h>
-
-#include <cstdlib>
 
 QuitPrompt quitPrompt;
 
-void QuitPrompt::enter() {
+QuitAction QuitPrompt::enter() {
     switch (choice) {
-        case ChoiceClosed: choice = ChoiceSave; break;
-        case ChoiceSave:
-            // A failed save has been reported; quitting now would lose the
-            // edits, so the prompt stays for another try or "Don't Save".
-            if (saveProfile()) std::exit(0);
-            break;
-        case ChoiceDontSave: std::exit(0);
-        default: choice = ChoiceClosed; break;
+        case ChoiceClosed: choice = ChoiceSave; return QuitAction::None;
+        case ChoiceSave: return QuitAction::SaveAndQuit;
+        case ChoiceDontSave: return QuitAction::Quit;
+        default: choice = ChoiceClosed; return QuitAction::None;
     }
 }
 
@@ -40,9 +32,9 @@ void QuitPrompt::draw() const {
     constexpr Choice choices[] = {{"Save", 98}, {"Don't Save", 225}, {"Cancel", 400}};
 
     setWhite();
-    drawText(LargeFont, "Save Changes Before Quitting?", 98, 95);
+    drawText(Font::Large, "Save Changes Before Quitting?", DescriptionOrigin.x, DescriptionOrigin.y);
     for (int32_t number = ChoiceSave; number <= ChoiceCancel; ++number) {
         setTextColour(choice == number);
-        drawText(LargeFont, choices[number - 1].text, choices[number - 1].x, 40);
+        drawText(Font::Large, choices[number - 1].text, choices[number - 1].x, 40);
     }
 }

@@ -1,12 +1,8 @@
 #include "editors/weapon_slot.h"
 
-#include "app/ui_state.h"
 #include "audio/sound_cue.h"
+#include "editors/number_entry.h"
 #include "profile/profile_image.h"
-#include "render/primitives.h"
-
-#include <cstdio>
-#include <cstring>
 
 WeaponSlot weaponSlots[WeaponSlotCount];
 
@@ -18,21 +14,6 @@ constexpr int32_t WeaponSlotPositions[WeaponSlotCount][2] = {
 };
 
 constexpr int32_t AmmoLimit = 9999;
-
-// Appends a typed digit to `value` through its decimal text, taking it only
-// while the text stays shorter than `maximumLength` characters.
-void appendDigit(int32_t& value, char character, int maximumLength) {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%d%c", value, character);
-    if (length < maximumLength) value = parseDecimal(text);
-}
-
-void dropLastDigit(int32_t& value) {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%d", value);
-    text[length - 1] = '\0';
-    value = parseDecimal(text);
-}
 
 int32_t* fieldOfStep(WeaponSlot& slot) {
     switch (slot.editStep) {
@@ -47,9 +28,12 @@ int32_t* fieldOfStep(WeaponSlot& slot) {
 // The chooser lists types in two columns and never stops on the unused
 // rows 6, 8 and 11.
 int32_t chooserUp(int32_t type) {
-    if (type == 0) type = 9;
-    else if (type == 10) type = 13;
-    else --type;
+    if (type == 0)
+        type = 9;
+    else if (type == 10)
+        type = 13;
+    else
+        --type;
     if (type == 11) type = 10;
     if (type == 8) type = 7;
     if (type == 6) type = 5;
@@ -57,9 +41,12 @@ int32_t chooserUp(int32_t type) {
 }
 
 int32_t chooserDown(int32_t type) {
-    if (type == 9) type = 0;
-    else if (type == 13) type = 10;
-    else ++type;
+    if (type == 9)
+        type = 0;
+    else if (type == 13)
+        type = 10;
+    else
+        ++type;
     if (type == 11) type = 12;
     if (type == 8) type = 9;
     if (type == 6) type = 7;
@@ -67,11 +54,16 @@ int32_t chooserDown(int32_t type) {
 }
 
 int32_t chooserSideways(int32_t type) {
-    if (type < 2) type += 10;
-    else if (type == 2) type += 11;
-    else if (type <= 9) type = 13;
-    else if (type == 10) type -= 10;
-    else type -= 11;
+    if (type < 2)
+        type += 10;
+    else if (type == 2)
+        type += 11;
+    else if (type <= 9)
+        type = 13;
+    else if (type == 10)
+        type -= 10;
+    else
+        type -= 11;
     if (type == 11) type = 12;
     return type;
 }
@@ -80,8 +72,13 @@ int32_t chooserSideways(int32_t type) {
 // damaged save) is kept as read: the slot shows a black icon and no
 // description, and no chooser entry is lit for it. Any chooser move starts
 // over at "No Weapon", so every move lands on a listed type.
-int32_t moveInChooser(int32_t type, int32_t (*move)(int32_t)) {
-    return isKnownWeaponType(type) ? move(type) : 0;
+int32_t moveInChooser(int32_t type, int32_t (*move)(int32_t)) { return isKnownWeaponType(type) ? move(type) : 0; }
+
+// The keys move over the filled slots and the first empty one.
+void countFilledSlots() {
+    int32_t count = 0;
+    while (count < WeaponSlotCount && weaponSlots[count].type != 0) ++count;
+    uiState.weaponSlotCount = count;
 }
 
 }  // namespace
@@ -89,16 +86,14 @@ int32_t moveInChooser(int32_t type, int32_t (*move)(int32_t)) {
 void WeaponSlot::load(int slotIndex) {
     const int* field = WeaponSlotFieldMap[slotIndex];
     type = readProfileByte(field[WeaponFieldType]);
-    if (isKnownWeaponType(type))
-        std::memcpy(icon, WeaponTypeTable[type].icon, sizeof icon);
-    else
-        std::memset(icon, 0, sizeof icon);
+    icon = isKnownWeaponType(type) ? WeaponTypeTable[type].icon : noWeaponIcon;
     level = readProfileByte(field[WeaponFieldLevel]);
     exp = readProfileByte(field[WeaponFieldExp]);
     currentAmmo = readProfileWord(field[WeaponFieldCurrentAmmoLow], field[WeaponFieldCurrentAmmoHigh]);
     maximumAmmo = readProfileWord(field[WeaponFieldMaximumAmmoLow], field[WeaponFieldMaximumAmmoHigh]);
     x = WeaponSlotPositions[slotIndex][0];
     y = WeaponSlotPositions[slotIndex][1];
+    countFilledSlots();
 }
 
 void WeaponSlot::store(int slotIndex) const {
@@ -153,7 +148,7 @@ void WeaponSlot::typeDigit(char character) {
             if (character >= '1' && character <= '3') level = character - '0';
             break;
         case StepExp: {
-            appendDigit(exp, character, 3);
+            appendDigit(exp, character, 2);
             const int32_t threshold = expThreshold();
             if (threshold >= 0 && exp >= threshold) exp = level < 3 ? threshold - 1 : threshold;
             if (exp < 0) exp = 0;
@@ -162,7 +157,7 @@ void WeaponSlot::typeDigit(char character) {
         case StepCurrentAmmo:
         case StepMaximumAmmo: {
             int32_t& ammo = editStep == StepCurrentAmmo ? currentAmmo : maximumAmmo;
-            appendDigit(ammo, character, 5);
+            appendDigit(ammo, character, 4);
             if (ammo > AmmoLimit) ammo = AmmoLimit;
             break;
         }

@@ -2,6 +2,7 @@
 // weapon-type chooser, stats rows) and the drawing of its tile and form.
 #pragma once
 
+#include "editors/ui_state.h"
 #include "editors/weapon_types.h"
 #include "profile/field_map.h"
 
@@ -23,7 +24,7 @@ constexpr int32_t StepMaximumAmmo = 5;
 constexpr int32_t StepOk = 6;
 
 struct WeaponSlot {
-    unsigned char icon[WeaponIconBytes];  // the type's icon as of the last load
+    Picture icon;  // the type's icon as of the last load
     int32_t menuChoice;
     int32_t editStep;
     int32_t type;  // 0 is an empty slot; bytes of 14 and up are kept as read
@@ -33,6 +34,7 @@ struct WeaponSlot {
     int32_t currentAmmo;
     int32_t maximumAmmo;  // 0 means infinite ammunition
 
+    // Reads the slot from the profile image, and recounts the filled slots.
     void load(int slotIndex);
     void store(int slotIndex) const;
     void openMenu();
@@ -53,16 +55,21 @@ struct WeaponSlot {
     // unknown and nothing limits it.
     int32_t expThreshold() const;
 
-    // Drawing, from the record alone.
-    void drawTile(int slotIndex) const;
+    // Drawing, from the record and the selection, focus and blink flags.
+    void drawTile(int slotIndex, const UiState& ui) const;
     void drawIcon(int32_t atX, int32_t atY) const;
     void drawExpBar() const;
-    void drawEditForm() const;
-    void drawWeaponChooser() const;
+    void drawEditForm(const UiState& ui) const;
+    void drawWeaponChooser(const UiState& ui) const;
 };
 
 extern WeaponSlot weaponSlots[WeaponSlotCount];
 
-// Recounts weaponSlotCount and draws the weapon row and the selected slot's
-// experience bar.
-void drawWeaponPass();
+// One numeral of a weapon tile: up to four digits, 16 pixels apart, ORed
+// in by a pattern of its own while the tile is selected. Leaves the blend as
+// the tile drawing expects it.
+void drawSlotNumber(int32_t x, int32_t y, int32_t value, bool selected, bool lowerLine);
+
+// Draws the filled weapon slots, the first empty one, and the selected
+// slot's experience bar.
+void drawWeaponPass(const UiState& ui);

@@ -2,12 +2,12 @@
 // and description, and the open slot's menu, chooser or stats form.
 #include "editors/weapon_slot.h"
 
-#include "app/ui_state.h"
+#include "editors/bar_fill.h"
+#include "editors/number_entry.h"
 #include "profile/game_text.h"
 #include "render/image_catalogue.h"
+#include "render/layout.h"
 #include "render/primitives.h"
-
-#include <GL/glut.h>
 
 #include <cstdio>
 
@@ -15,6 +15,42 @@ namespace {
 
 constexpr int DescriptionCapacity = 500;
 constexpr Colour FrameOrange{255, 181, 0};
+constexpr int DigitSpacing = 16;
+
+// How drawSlotNumber sets the blend before each digit position: the tile's
+// highlight ORs the digits in, in this pattern.
+enum DigitBlend { Keep, Or, Off };
+
+DigitBlend slotDigitBlend(int position, int32_t value, bool selected, bool lowerLine) {
+    if (selected) {
+        if (value <= 99) return Or;
+        if (value <= 999) return position == 1 ? Or : Keep;
+        if (position == 0 || position == 2) return Or;
+        if (position == 1 && lowerLine) return Off;
+        return Keep;
+    }
+    if (value >= 1000 && lowerLine) {
+        if (position == 0) return Or;
+        if (position == 1) return Off;
+    }
+    return Keep;
+}
+
+}  // namespace
+
+void drawSlotNumber(int32_t x, int32_t y, int32_t value, bool selected, bool lowerLine) {
+    char text[12];
+    const int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    for (int position = 0; position < 4; ++position) {
+        switch (slotDigitBlend(position, value, selected, lowerLine)) {
+            case Or: setBlend(Blend::Or); break;
+            case Off: setBlend(Blend::Plain); break;
+            case Keep: break;
+        }
+        if (position < length && text[position] >= '0' && text[position] <= '9')
+            drawImage(x + DigitSpacing * position, y, slotDigit(text[position] - '0'));
+    }
+}
 
 // x offset that right-aligns a numeral of up to four digits to x + 62.
 int32_t numeralOffset(int32_t value) {
@@ -29,57 +65,51 @@ int32_t numeralOffset(int32_t value) {
 constexpr int32_t ChooserFirstColumn[] = {0, 1, 2, 3, 4, 5, 7, 9};
 constexpr int32_t ChooserSecondColumn[] = {10, 12, 13};
 
-struct FormRow {
-    const char* label;
+struct StatsRow {
     int32_t step;
-    int32_t labelX, labelY;
-    int32_t valueX;
+    NumberField field;
 };
 
-constexpr FormRow StatsRows[] = {
-    {"Lv:", StepLevel, 200, 98, 250},
-    {"Exp:", StepExp, 400, 98, 465},
-    {"Current Ammo:", StepCurrentAmmo, 119, 74, 290},
-    {"Maximum Ammo:", StepMaximumAmmo, 90, 50, 290},
+constexpr StatsRow StatsRows[] = {
+    {StepLevel, {"Lv:", 200, 98, 250}},
+    {StepExp, {"Exp:", 400, 98, 465}},
+    {StepCurrentAmmo, {"Current Ammo:", 119, 74, 290}},
+    {StepMaximumAmmo, {"Maximum Ammo:", 90, 50, 290}},
 };
 
-}  // namespace
-
-void drawWeaponPass() {
-    int32_t count = 0;
-    while (count < WeaponSlotCount && weaponSlots[count].type != 0) ++count;
-    uiState.weaponSlotCount = count;
-
+void drawWeaponPass(const UiState& ui) {
+    const int32_t count = ui.weaponSlotCount;
     for (int i = 0; i <= count && i < WeaponSlotCount; ++i) {
         setWhite();
-        weaponSlots[i].drawTile(i);
-        disableLogicOp();
-        if (i == uiState.selectedWeaponSlot) weaponSlots[i].drawExpBar();
+        weaponSlots[i].drawTile(i, ui);
+        setBlend(Blend::Plain);
+        if (i == ui.selectedWeaponSlot) weaponSlots[i].drawExpBar();
     }
 }
 
-void WeaponSlot::drawIcon(int32_t atX, int32_t atY) const { drawImage(atX, atY, 16, 16, icon); }
+void WeaponSlot::drawIcon(int32_t atX, int32_t atY) const { drawImage(atX, atY, icon); }
 
-void WeaponSlot::drawTile(int slotIndex) const {
-    const bool selected = slotIndex == uiState.selectedWeaponSlot;
-    const bool focused = uiState.focus == FocusWeapons;
+void WeaponSlot::drawTile(int slotIndex, const UiState& ui) const {
+    const bool selected = slotIndex == ui.selectedWeaponSlot;
+    const bool focused = ui.focus == FocusWeapons;
 
-    if (type == 0) drawText(SmallFont, "NO WEAPON", x + 10, y - 24);
+    if (type == 0) drawText(Font::Small, "NO WEAPON", x + 10, y - 24);
 
     if (selected) {
         if (type == 0) {
-            enableLogicOp(GL_OR);
-            const bool bright = (focused && uiState.fastBlink) || menuChoice != MenuClosed;
+            setBlend(Blend::Or);
+            const bool bright = (focused && ui.fastBlink) || menuChoice != MenuClosed;
             drawImage(x - 2, y - 22, bright ? slotFrameSolidBright : slotFrameSolidDim);
-            disableLogicOp();
+            setBlend(Blend::Plain);
         } else if (menuChoice == MenuClosed && focused) {
             if (isKnownWeaponType(type)) {
                 char description[DescriptionCapacity];
                 setWhite();
-                drawText(LargeFont, descriptionText(WeaponTypeTable[type].textOffset, description, sizeof description),
-                         98, 95);
+                drawText(Font::Large,
+                         descriptionText(WeaponTypeTable[type].textOffset, description, sizeof description),
+                         DescriptionOrigin.x, DescriptionOrigin.y);
             }
-            drawImage(x - 2, y - 22, uiState.fastBlink ? slotFrameBright : slotFrameDim);
+            drawImage(x - 2, y - 22, ui.fastBlink ? slotFrameBright : slotFrameDim);
         } else if (menuChoice != MenuClosed) {
             drawImage(x - 2, y - 22, slotFrameBright);
         }
@@ -98,30 +128,30 @@ void WeaponSlot::drawTile(int slotIndex) const {
     // one before left: on a selected tile the numerals leave OR enabled.
     drawIcon(x, y);
     drawImage(x, y - 22, levelLabel);
-    drawSlotNumber(x + 46, y - 22, level, selected, 0);
+    drawSlotNumber(x + 46, y - 22, level, selected, false);
 
     if (maximumAmmo != 0) {
-        drawSlotNumber(x + numeralOffset(currentAmmo), y - 38, currentAmmo, selected, 0);
-        if (selected) enableLogicOp(GL_OR);
-        drawSlotNumber(x + numeralOffset(maximumAmmo), y - 54, maximumAmmo, selected, 1);
-        disableLogicOp();
+        drawSlotNumber(x + numeralOffset(currentAmmo), y - 38, currentAmmo, selected, false);
+        if (selected) setBlend(Blend::Or);
+        drawSlotNumber(x + numeralOffset(maximumAmmo), y - 54, maximumAmmo, selected, true);
+        setBlend(Blend::Plain);
     } else {
         drawImage(x + 30, y - 38, dashImage);
         drawImage(x + 46, y - 38, dashImage);
-        if (selected) enableLogicOp(GL_OR);
+        if (selected) setBlend(Blend::Or);
         drawImage(x + 30, y - 54, dashImage);
         drawImage(x + 46, y - 54, dashImage);
-        disableLogicOp();
+        setBlend(Blend::Plain);
     }
 
     if (selected) {
-        enableLogicOp(GL_OR);
+        setBlend(Blend::Or);
         if (currentAmmo < 1000) drawImage(x, y - 38, blankCell);
         if (currentAmmo < 100) drawImage(x + 14, y - 38, blankCell);
         if (maximumAmmo < 100) drawImage(x + 14, y - 54, blankCell);
     }
     drawImage(x - 2, y - 54, slashImage);
-    disableLogicOp();
+    setBlend(Blend::Plain);
 }
 
 void WeaponSlot::drawExpBar() const {
@@ -134,65 +164,49 @@ void WeaponSlot::drawExpBar() const {
         if (fill > 1.0f) fill = 1.0f;
     }
 
-    disableLogicOp();
+    setBlend(Blend::Plain);
     drawImage(0, 389, expBarEmpty);
     if (fill >= 1.0f) {
         drawImage(0, 389, expBarMax);
         return;
     }
-    drawBarFill(385, fill, FrameOrange);
+    drawBarFill(expBarEmpty, 385, fill, FrameOrange);
 }
 
-void WeaponSlot::drawEditForm() const {
+void WeaponSlot::drawEditForm(const UiState& ui) const {
     if (editStep == StepMenu || editStep == StepChooser) {
         const auto entryColour = [this](int32_t entry) { setTextColour(menuChoice == entry && editStep == StepMenu); };
         entryColour(MenuChangeWeapon);
-        drawText(LargeFont, "Change Weapon", 90, 98);
+        drawText(Font::Large, "Change Weapon", 90, 98);
         entryColour(MenuChangeStats);
-        drawText(LargeFont, "Change Stats", 90, 74);
+        drawText(Font::Large, "Change Stats", 90, 74);
         entryColour(MenuOk);
-        drawText(LargeFont, "OK", 320, 26);
-        if (editStep == StepChooser) drawWeaponChooser();
+        drawText(Font::Large, "OK", FormOkOrigin.x, FormOkOrigin.y);
+        if (editStep == StepChooser) drawWeaponChooser(ui);
         return;
     }
 
     const int32_t values[] = {level, exp, currentAmmo, maximumAmmo};
     for (int row = 0; row < 4; ++row) {
-        const FormRow& form = StatsRows[row];
-        const int32_t value = values[row];
-        const bool edited = editStep == form.step;
-        char text[16];
-        const int length = std::snprintf(text, sizeof text, "%d", value);
-        const bool maximumRow = form.step == StepMaximumAmmo;
-
-        if (edited) {
-            // The maximum row shows "Infinite" for 0, so it has no caret then.
-            if (value != 0) drawCaret(form.valueX + 12 * length, form.labelY);
-            else if (!maximumRow) drawCaret(form.valueX, form.labelY);
-            setWhite();
-        } else {
-            setGrey();
-        }
-        drawText(LargeFont, form.label, form.labelX, form.labelY);
-        if (maximumRow && value == 0)
-            drawText(LargeFont, "Infinite", form.valueX, form.labelY);
-        else if (!(edited && value == 0))
-            drawText(LargeFont, text, form.valueX, form.labelY);
+        const StatsRow& stats = StatsRows[row];
+        // The maximum row shows "Infinite" for 0, with no caret then.
+        drawNumberField(stats.field, values[row], editStep == stats.step, ui.slowBlink,
+                        stats.step == StepMaximumAmmo ? "Infinite" : nullptr);
     }
     setTextColour(editStep == StepOk);
-    drawText(LargeFont, "OK", 320, 26);
+    drawText(Font::Large, "OK", FormOkOrigin.x, FormOkOrigin.y);
 }
 
-void WeaponSlot::drawWeaponChooser() const {
+void WeaponSlot::drawWeaponChooser(const UiState& ui) const {
     char title[32];
-    std::snprintf(title, sizeof title, "-- Weapon Slot %d --", uiState.selectedWeaponSlot + 1);
+    std::snprintf(title, sizeof title, "-- Weapon Slot %d --", ui.selectedWeaponSlot + 1);
     setWhite();
-    drawText(LargeFont, title, 94, 434);
+    drawText(Font::Large, title, 94, 434);
 
     const auto drawEntry = [this](int32_t entry, int k, int32_t iconX) {
-        if (entry != 0) drawImage(iconX, 416 - 32 * k, 16, 16, WeaponTypeTable[entry].icon);
+        if (entry != 0) drawImage(iconX, 416 - 32 * k, WeaponTypeTable[entry].icon);
         setTextColour(entry == type);
-        drawText(LargeFont, WeaponTypeTable[entry].name, iconX + 32, 410 - 32 * k);
+        drawText(Font::Large, WeaponTypeTable[entry].name, iconX + 32, 410 - 32 * k);
     };
     int k = 0;
     for (int32_t entry : ChooserFirstColumn) drawEntry(entry, k++, 94);

@@ -1,6 +1,5 @@
 #include "profile/game_text.h"
 
-#include "app/ui_state.h"
 #include "profile/file_lookup.h"
 
 #include <fcntl.h>
@@ -42,35 +41,34 @@ struct TextModeReader {
 
 }  // namespace
 
-void loadGameText() {
+GameTextResult loadGameText() {
     std::memset(ArmsItemText, 0, sizeof ArmsItemText);
 
     findCaseInsensitive(GameTextName, foundName, sizeof foundName);
     // Opened without blocking and checked before reading: a folder, FIFO or
     // device is no script file.
     const int fd = open(foundName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return GameTextResult::Missing;
     struct stat info;
     std::FILE* file = nullptr;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = fdopen(fd, "rb"))) {
         close(fd);
-        return;
+        return GameTextResult::Missing;
     }
-    uiState.gameTextFound = 1;
 
     TextModeReader reader{file};
     int length = 0;
     for (int c; length < ArmsItemTextSize && (c = reader.next()) != EOF; ++length)
         ArmsItemText[length] = static_cast<unsigned char>(c - Shift);
-    if (length != ExpectedGameTextLength) {
-        uiState.gameTextMismatch = 1;
-    } else {
+    const bool wholeRelease = length == ExpectedGameTextLength;
+    if (wholeRelease) {
         // The game stores its encoding key unencoded in the middle of the
         // file; lowering it would cut the description that runs through it.
         const int keyIndex = ExpectedGameTextLength / 2;
         ArmsItemText[keyIndex] = static_cast<unsigned char>(ArmsItemText[keyIndex] + Shift);
     }
     std::fclose(file);
+    return wholeRelease ? GameTextResult::Loaded : GameTextResult::WrongLength;
 }
 
 const char* gameTextPath() { return foundName; }

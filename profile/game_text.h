@@ -15,9 +15,14 @@ constexpr int ExpectedGameTextLength = 9305;
 
 extern unsigned char ArmsItemText[ArmsItemTextSize];
 
-// Fills ArmsItemText, sets gameTextFound and, on a wrong length,
-// gameTextMismatch.
-void loadGameText();
+enum class GameTextResult {
+    Missing,  // no script file, or not a regular file
+    Loaded,
+    WrongLength,  // not the English release's: the offsets do not fit it
+};
+
+// Fills ArmsItemText from the script file.
+GameTextResult loadGameText();
 
 // The script file loadGameText read or looked for, relative to the game
 // folder, in the letter case found ("data/ArmsItem.tsc").

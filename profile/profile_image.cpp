@@ -1,7 +1,5 @@
 #include "profile/profile_image.h"
 
-#include "app/message_box.h"
-#include "app/ui_state.h"
 #include "profile/file_lookup.h"
 #include "profile/file_writer.h"
 
@@ -22,6 +20,7 @@ unsigned char ProfileImage[ProfileImageSize];
 namespace {
 
 const char SaveFailedCaption[] = "Save Failed";
+const char ChangedOnDiskCaption[] = "Profile.dat Changed";
 const char BackupSuffix[] = ".bak";
 
 // The save as it was loaded: the file's path for messages, with symbolic
@@ -205,33 +204,29 @@ bool mayWrite(const struct stat& info) {
     return faccessat(saveFolder, saveName, W_OK, AT_EACCESS) == 0;
 }
 
-void reportSaveFailure(const char* reason) {
-    char text[2 * PATH_MAX];
-    std::snprintf(text, sizeof text,
+// Tells why nothing was saved.
+SaveResult saveFailed(ProfileNotice& notice, const char* reason) {
+    notice.caption = SaveFailedCaption;
+    std::snprintf(notice.text, sizeof notice.text,
                   "Your changes could not be saved to\n%s\n%s.\n"
                   "The file was left as it was. Free some space or fix its permissions,\n"
                   "then save again.",
                   savePath, reason);
-    showMessageBox(SaveFailedCaption, text);
+    return SaveResult::NotSaved;
 }
 
-// Asks before replacing a Profile.dat that is not what this editor last read
-// or wrote. True when the player chose to overwrite it.
-bool playerAllowsOverwrite() {
-    char text[3 * PATH_MAX + 256];
-    std::snprintf(text, sizeof text,
+// The question asked before replacing a Profile.dat that is not what this
+// editor last read or wrote.
+SaveResult askToOverwrite(ProfileNotice& notice) {
+    notice.caption = ChangedOnDiskCaption;
+    std::snprintf(notice.text, sizeof notice.text,
                   "%s changed on disk since the editor loaded or last saved it,\n"
                   "for example because the game saved:\n%s\n"
                   "Overwrite keeps the file as it is now as %s%s,\n"
                   "then saves your changes over it.\n"
                   "Cancel saves nothing; your changes stay in the editor.",
                   saveName, savePath, saveName, BackupSuffix);
-    const BoxAnswer answer = askInMessageBox("Profile.dat Changed", text, "Overwrite");
-    if (answer == AnswerNoBox) {
-        std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
-                     savePath);
-    }
-    return answer == AnswerConfirm;
+    return SaveResult::ChangedOnDisk;
 }
 
 void noteBackupFailure(const char* reason) { std::snprintf(backupFailure, sizeof backupFailure, "%s", reason); }
@@ -319,34 +314,32 @@ void keepLateGameSave(int replacedFd) {
     writeBackupFrom(replacedFd);
 }
 
-void reportMissingBackup(const char* reason) {
-    char text[3 * PATH_MAX];
-    std::snprintf(text, sizeof text,
+void reportMissingBackup(ProfileNotice& notice, const char* reason) {
+    notice.caption = "No Backup Kept";
+    std::snprintf(notice.text, sizeof notice.text,
                   "Your changes were saved to\n%s\n"
                   "but the file as it was could not be kept as\n%s\n%s.\n"
                   "The editor saves without a backup; this is told once.",
                   savePath, backupPath, reason);
-    showMessageBox("No Backup Kept", text);
 }
 
 // The game saved while the editor was saving: where its save went.
-void reportGameSave(const char* backupFailureReason) {
-    char text[3 * PATH_MAX + 256];
+void reportGameSave(ProfileNotice& notice, const char* backupFailureReason) {
     if (!backupFailureReason) {
-        std::snprintf(text, sizeof text,
+        notice.caption = "Game Save Kept";
+        std::snprintf(notice.text, sizeof notice.text,
                       "The game saved while the editor was saving your changes.\n"
                       "Your changes are in\n%s\n"
                       "and the game's save was kept as\n%s",
                       savePath, backupPath);
-        showMessageBox("Game Save Kept", text);
         return;
     }
-    std::snprintf(text, sizeof text,
+    notice.caption = "No Backup Kept";
+    std::snprintf(notice.text, sizeof notice.text,
                   "The game saved while the editor was saving your changes.\n"
                   "Your changes are in\n%s\n"
                   "but the game's save could not be kept as\n%s\n%s.",
                   savePath, backupPath, backupFailureReason);
-    showMessageBox("No Backup Kept", text);
 }
 
 // The folder of `path` opened, and its last name; false when either cannot be.
@@ -377,7 +370,7 @@ void forgetLoadedFile() {
 
 }  // namespace
 
-void loadProfile() {
+bool loadProfile() {
     std::memset(ProfileImage, 0, sizeof ProfileImage);
     backupAttempted = false;
     backupFailureReported = false;
@@ -419,9 +412,8 @@ void loadProfile() {
         std::memset(ProfileImage, 0, sizeof ProfileImage);
         lastKnown = DiskState{};
         forgetLoadedFile();
-        return;
+        return false;
     }
-    uiState.profileLoaded = 1;
     std::memcpy(savedImage, ProfileImage, sizeof savedImage);
     holdFile(fd);
     close(fd);
@@ -431,6 +423,7 @@ void loadProfile() {
 
     removeStaleTemporaryFiles(saveFolder, saveName);
     if (backupName[0]) removeStaleTemporaryFiles(saveFolder, backupName);
+    return true;
 }
 
 void chooseProfileFile(const char* path) { std::snprintf(chosenPath, sizeof chosenPath, "%s", path); }
@@ -441,37 +434,29 @@ const char* unreadableProfileReason() { return unreadableReason[0] ? unreadableR
 
 bool profileHasUnsavedEdits() { return std::memcmp(ProfileImage, savedImage, sizeof savedImage) != 0; }
 
-bool saveProfile() {
-    if (saveFolder < 0) {
-        reportSaveFailure(std::strerror(EBADF));
-        return false;
-    }
+SaveResult saveProfile(bool overwriteChanged, ProfileNotice& notice) {
+    notice.caption = nullptr;
+    if (saveFolder < 0) return saveFailed(notice, std::strerror(EBADF));
     // What the name holds now, without following a link planted at it.
     struct stat current;
     const bool existing = fstatat(saveFolder, saveName, &current, AT_SYMLINK_NOFOLLOW) == 0;
     const bool regular = existing && S_ISREG(current.st_mode);
-    if (existing && !regular && !S_ISLNK(current.st_mode)) {
-        reportSaveFailure("it is not a regular file");
-        return false;
-    }
+    if (existing && !regular && !S_ISLNK(current.st_mode)) return saveFailed(notice, "it is not a regular file");
     if (regular && !mayWrite(current)) {
-        char text[PATH_MAX + 256];
-        std::snprintf(text, sizeof text,
+        notice.caption = SaveFailedCaption;
+        std::snprintf(notice.text, sizeof notice.text,
                       "%s\nis read-only for you, so your changes were not saved.\n"
                       "Make the file writable, then save again.",
                       savePath);
-        showMessageBox(SaveFailedCaption, text);
-        return false;
+        return SaveResult::NotSaved;
     }
 
     readDiskState(lookedAt);
-    if (lookedAt.readError) {
-        reportSaveFailure(std::strerror(lookedAt.readError));  // what it holds could not be compared or kept
-        return false;
-    }
+    // What it holds could not be compared or kept.
+    if (lookedAt.readError) return saveFailed(notice, std::strerror(lookedAt.readError));
     bool backUpNow = existing && !backupAttempted;
     if (!lookedAt.sameAs(lastKnown)) {
-        if (!playerAllowsOverwrite()) return false;
+        if (!overwriteChanged) return askToOverwrite(notice);
         backUpNow = existing;  // the newer file is kept before it is replaced
     }
     backupFailure[0] = '\0';
@@ -496,20 +481,19 @@ bool saveProfile() {
                                       WriteHooks{lookAgainBeforeReplacing, rememberWritten, keepLateGameSave});
     const int reason = errno;
     if (tailFd >= 0) close(tailFd);
-    if (!saved) {
-        // ESTALE: the file to write into was no longer at its name.
-        reportSaveFailure(reason == ESTALE ? "another file took its name while the editor was saving"
-                                           : std::strerror(reason));
-        return false;  // the file was not replaced, so the next save backs it up again
-    }
+    // The file was not replaced, so the next save backs it up again.
+    // ESTALE: the file to write into was no longer at its name.
+    if (!saved)
+        return saveFailed(notice, reason == ESTALE ? "another file took its name while the editor was saving"
+                                                   : std::strerror(reason));
     backupAttempted = true;
     if (gameSaveKept) {
-        reportGameSave(backupFailure[0] ? backupFailure : nullptr);
+        reportGameSave(notice, backupFailure[0] ? backupFailure : nullptr);
     } else if (backupFailure[0] && !backupFailureReported) {
         backupFailureReported = true;
-        reportMissingBackup(backupFailure);
+        reportMissingBackup(notice, backupFailure);
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 int readProfileByte(int offset) { return ProfileImage[offset]; }

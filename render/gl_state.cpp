@@ -1,5 +1,7 @@
 #include "render/gl_state.h"
 
+#include "render/layout.h"
+
 #include <GL/freeglut.h>
 #include <GL/glext.h>
 #include <malloc.h>
@@ -8,8 +10,8 @@
 
 namespace {
 
-int32_t areaWidth = 640;
-int32_t areaHeight = 480;
+int32_t areaWidth = FrameWidth;
+int32_t areaHeight = FrameHeight;
 bool areaTopRowFirst = false;
 DrawingMode currentMode = DrawingMode::Unknown;
 bool programOn = false;  // a fragment program replaces the texture environment

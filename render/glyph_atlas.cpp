@@ -1,6 +1,7 @@
 #include "render/glyph_atlas.h"
 
 #include "render/gl_state.h"
+#include "render/shelf_packer.h"
 
 #include <GL/freeglut.h>
 
@@ -66,25 +67,6 @@ GlyphAtlas atlas;
 
 unsigned char sheet[SheetWidth * SheetHeight];
 
-// Places boxes left to right in rows of the sheet.
-struct ShelfPacker {
-    int x = 0, y = 0, shelfHeight = 0;
-
-    bool place(int width, int height, int16_t& sheetX, int16_t& sheetY) {
-        if (x + width > SheetWidth) {
-            x = 0;
-            y += shelfHeight;
-            shelfHeight = 0;
-        }
-        if (y + height > SheetHeight) return false;
-        sheetX = static_cast<int16_t>(x);
-        sheetY = static_cast<int16_t>(y);
-        x += width;
-        shelfHeight = std::max(shelfHeight, height);
-        return true;
-    }
-};
-
 // The record is only trusted where it says what GLUT's own calls say: the
 // same height and, for every letter, the same advance.
 bool fontDataMatchesGlut(const GlutBitmapFont* data, void* font) {
@@ -121,7 +103,10 @@ bool takeLetter(const GlutBitmapFont& data, int code, Glyph& glyph, ShelfPacker&
     glyph.bottom = static_cast<int16_t>(bottom + static_cast<int>(std::floor(-data.yorig)));
     glyph.width = static_cast<int16_t>(right - left + 1);
     glyph.height = static_cast<int16_t>(top - bottom + 1);
-    if (!packer.place(glyph.width, glyph.height, glyph.sheetX, glyph.sheetY)) return false;
+    int sheetX = 0, sheetY = 0;
+    if (!packer.place(glyph.width, glyph.height, sheetX, sheetY)) return false;
+    glyph.sheetX = static_cast<int16_t>(sheetX);
+    glyph.sheetY = static_cast<int16_t>(sheetY);
     for (int row = 0; row < glyph.height; ++row)
         for (int column = 0; column < glyph.width; ++column)
             sheet[(glyph.sheetY + row) * SheetWidth + glyph.sheetX + column] =
@@ -137,7 +122,7 @@ void takeFont(const GlutBitmapFont* data, void* font, AtlasFont& into, ShelfPack
 }
 
 void makeSheet() {
-    ShelfPacker packer;
+    ShelfPacker packer{SheetWidth, SheetHeight};
     for (int f = 0; f < FontCount; ++f) takeFont(FontData[f], AtlasFonts[f], atlas.fonts[f], packer);
     atlas.sheetMade = true;
 }

@@ -2,8 +2,8 @@
 // kept in one of a few pictures and copied to the window from there.
 #pragma once
 
-constexpr int FrameWidth = 640;
-constexpr int FrameHeight = 480;
+#include "render/layout.h"
+
 constexpr int PictureCount = 6;
 
 // Directs the drawing into picture `picture`, with the frame's own pixel

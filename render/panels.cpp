@@ -1,7 +1,7 @@
 #include "render/panels.h"
 
-#include "app/ui_state.h"
 #include "render/image_catalogue.h"
+#include "render/primitives.h"
 
 namespace {
 
@@ -21,29 +21,27 @@ constexpr PanelShape LowerPanel{1, 16, 112};
 struct PieceCursor {
     int32_t x, y;
 
-    void draw(const PixelImage& piece, int32_t height) const {
-        drawImage(x, y - height - 1, piece.width, height, piece.pixels);
-    }
-    void draw(const PixelImage& piece) const { draw(piece, piece.height); }
+    void draw(Picture piece, int32_t height) const { drawImage(x, y - height - 1, piece, height); }
+    void draw(Picture piece) const { draw(piece, piece.height()); }
 };
 
 void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
-    const int32_t sideSpan = 2 * (frameLeft.width + frameTop.width);
+    const int32_t sideSpan = 2 * (frameLeft.width() + frameTop.width());
     PieceCursor cursor{x, y};
 
     cursor.draw(frameTopLeft);
-    cursor.x += 2 * frameTopLeft.width;
+    cursor.x += 2 * frameTopLeft.width();
     cursor.draw(frameTop);
-    cursor.x += 2 * frameTop.width;
+    cursor.x += 2 * frameTop.width();
     cursor.draw(frameTopRight);
     cursor.x = x;
-    cursor.y -= 2 * frameTop.height;
+    cursor.y -= 2 * frameTop.height();
 
     for (int row = 0; row < shape.fullSideRows; ++row) {
         cursor.draw(frameLeft);
         cursor.x += sideSpan;
         cursor.draw(frameRight);
-        cursor.y -= 2 * frameRight.height;
+        cursor.y -= 2 * frameRight.height();
         cursor.x = x;
     }
 
@@ -56,9 +54,9 @@ void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
     cursor.x = x;
 
     cursor.draw(frameBottomLeft);
-    cursor.x += 2 * frameBottomLeft.width;
+    cursor.x += 2 * frameBottomLeft.width();
     cursor.draw(frameBottom);
-    cursor.x += 2 * frameBottom.width;
+    cursor.x += 2 * frameBottom.width();
     cursor.draw(frameBottomRight);
 
     // The fill starts just inside the orange line and covers only the
@@ -70,10 +68,11 @@ void drawFramedPanel(int32_t x, int32_t y, const PanelShape& shape) {
 
 }  // namespace
 
-void drawUpperPanel(int32_t x, int32_t y) {
+void drawUpperPanel(bool bannersShown) {
+    const auto [x, y] = UpperPanelOrigin;
     drawFramedPanel(x, y, UpperPanel);
-    if (!uiState.chooserOpen) drawImage(x + 22, y - 27, armsBanner);
-    if (!uiState.chooserOpen) drawImage(x + 22, y - 129, itemBanner);
+    if (bannersShown) drawImage(x + 22, y - 27, armsBanner);
+    if (bannersShown) drawImage(x + 22, y - 129, itemBanner);
 }
 
-void drawLowerPanel(int32_t x, int32_t y) { drawFramedPanel(x, y, LowerPanel); }
+void drawLowerPanel() { drawFramedPanel(LowerPanelOrigin.x, LowerPanelOrigin.y, LowerPanel); }

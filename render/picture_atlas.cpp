@@ -2,6 +2,7 @@
 
 #include "render/gl_state.h"
 #include "render/image_catalogue.h"
+#include "render/shelf_packer.h"
 
 #include <GL/gl.h>
 
@@ -17,8 +18,8 @@ namespace {
 constexpr int Scale = 2;
 constexpr int AtlasWidth = 512;  // in stored pixels; the texture is twice as wide
 constexpr int MaxPieceRows = 64;
+constexpr int AtlasHeightLimit = 1024;  // far more than the catalogue needs
 constexpr int MaxPieces = 64;
-constexpr int MaxFrames = 128;
 constexpr int PaletteSize = 16;  // fill colours, one stored pixel each, in the last row
 
 // Pieces are converted to BGRA at twice their size here, one at a time,
@@ -26,38 +27,46 @@ constexpr int PaletteSize = 16;  // fill colours, one stored pixel each, in the 
 constexpr int MaxPieceTexels = AtlasWidth * MaxPieceRows * Scale * Scale;
 unsigned char bgra[MaxPieceTexels * 4];
 
-// Icons of types that have none are copies of all-black bytes; black is a
-// picture of the atlas too.
-constexpr int BlackWidth = 32;
-constexpr int BlackHeight = 16;
-const unsigned char blackIcon[BlackWidth * BlackHeight * 3] = {};
-
 // Whole frames of one set of the catalogue, stacked as they are stored, the
 // first stored row at row y. A tall set is cut into several pieces so that
 // the texture stays small.
 struct Piece {
     const unsigned char* pixels;
-    int32_t width, rows, frameHeight;
+    int32_t width, rows;
     int32_t x, y;
 };
 
-// One frame, found by its bytes when a copy of it is drawn.
-struct Frame {
-    uint64_t hash;
-    int32_t width, height;
-    const unsigned char* pixels;
-    int32_t x, y;
+// Where the frames of one set went: its first piece, and how many frames
+// each of its pieces holds.
+struct SetPieces {
+    int firstPiece;
+    int framesPerPiece;
 };
 
-struct Place {
-    int32_t x, y;
-};
+constexpr int SetCount = 0
+#define COUNT(set, name, xpm, width, height, frames) +1
+    PICTURE_SETS(COUNT)
+#undef COUNT
+    ;
+
+// Every set fits a piece, and all their pieces fit the atlas: checked here,
+// so that every picture of the catalogue can be drawn from it.
+constexpr int piecesFor(Picture::Size size) {
+    const int framesPerPiece = MaxPieceRows / size.height;
+    return (size.frameCount + framesPerPiece - 1) / framesPerPiece;
+}
+#define FITS(set, name, xpm, width, height, frames) \
+    static_assert(width <= AtlasWidth && height <= MaxPieceRows, name " fits a piece");
+PICTURE_SETS(FITS)
+#undef FITS
+#define PIECES(set, name, xpm, width, height, frames) +piecesFor(Picture::Size{width, height, frames})
+static_assert(0 PICTURE_SETS(PIECES) <= MaxPieces, "every picture has room in the atlas");
+#undef PIECES
 
 struct Atlas {
     Piece pieces[MaxPieces];
     int pieceCount = 0;
-    Frame frames[MaxFrames];
-    int frameCount = 0;
+    SetPieces sets[SetCount];
     int32_t height = 0;
     float texelWidth = 0, texelHeight = 0;  // one stored pixel in texture coordinates
     GLuint texture = 0;
@@ -75,72 +84,28 @@ const char CopyTexelProgram[] =
     "TEX result.color, fragment.texcoord[0], texture[0], 2D;\n"
     "END\n";
 
-uint64_t hashBytes(const unsigned char* bytes, std::size_t count) {
-    uint64_t hash = 14695981039346656037u;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 1099511628211u;
+void addPieces(int set, const ImageSet& images) {
+    const int framesPerPiece = MaxPieceRows / images.height;
+    atlas.sets[set] = SetPieces{atlas.pieceCount, framesPerPiece};
+    for (int first = 0; first < images.frameCount; first += framesPerPiece) {
+        const int frames = std::min(framesPerPiece, images.frameCount - first);
+        atlas.pieces[atlas.pieceCount++] = Piece{images.frame(first), images.width, frames * images.height, 0, 0};
     }
-    for (; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211u;
-    return hash;
-}
-
-// A frame too large for a piece stays out of the atlas: glDrawPixels draws it.
-void addPieces(const unsigned char* pixels, int32_t width, int32_t height, int frameCount) {
-    if (width > AtlasWidth || height > MaxPieceRows) return;
-    const int framesPerPiece = MaxPieceRows / height;
-    for (int first = 0; first < frameCount && atlas.pieceCount < MaxPieces; first += framesPerPiece) {
-        const int frames = std::min(framesPerPiece, frameCount - first);
-        atlas.pieces[atlas.pieceCount++] =
-            Piece{pixels + static_cast<std::size_t>(first) * width * height * 3, width, frames * height, height, 0, 0};
-    }
-}
-
-void addFrame(const unsigned char* pixels, int32_t width, int32_t height, int32_t x, int32_t y) {
-    if (atlas.frameCount == MaxFrames) return;  // a copy of it is drawn by glDrawPixels
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-    atlas.frames[atlas.frameCount++] = Frame{hashBytes(pixels, bytes), width, height, pixels, x, y};
 }
 
 // Shelves, tallest pieces first: the layout depends only on the catalogue,
 // so it is made once for every context.
 void layOut() {
-    addPieces(blackIcon, BlackWidth, BlackHeight, 1);
-    for (int i = 0; i < imageCatalogueSize; ++i) {
-        const ImageSet& set = imageCatalogue[i].images;
-        addPieces(set.pixels, set.width, set.height, set.frameCount);
-    }
+    for (int set = 0; set < imageCatalogueSize; ++set) addPieces(set, imageCatalogue[set].images);
 
     Piece* order[MaxPieces];
     for (int i = 0; i < atlas.pieceCount; ++i) order[i] = &atlas.pieces[i];
     std::stable_sort(order, order + atlas.pieceCount, [](const Piece* a, const Piece* b) { return a->rows > b->rows; });
-    int32_t x = 0, y = 0, shelfHeight = 0;
-    for (int i = 0; i < atlas.pieceCount; ++i) {
-        Piece& piece = *order[i];
-        if (x + piece.width > AtlasWidth) {
-            x = 0;
-            y += shelfHeight;
-            shelfHeight = 0;
-        }
-        piece.x = x;
-        piece.y = y;
-        x += piece.width;
-        shelfHeight = std::max(shelfHeight, piece.rows);
-    }
-    atlas.height = y + shelfHeight + 1;  // and the palette's row
+    ShelfPacker packer{AtlasWidth, AtlasHeightLimit};
+    for (int i = 0; i < atlas.pieceCount; ++i) packer.place(order[i]->width, order[i]->rows, order[i]->x, order[i]->y);
+    atlas.height = packer.usedHeight() + 1;  // and the palette's row
     atlas.texelWidth = 1.0f / AtlasWidth;
     atlas.texelHeight = 1.0f / static_cast<float>(atlas.height);
-
-    const Piece& black = atlas.pieces[0];
-    for (int i = 1; i < atlas.pieceCount; ++i) {
-        const Piece& p = atlas.pieces[i];
-        for (int32_t row = 0; row < p.rows; row += p.frameHeight)
-            addFrame(p.pixels + static_cast<std::size_t>(row) * p.width * 3, p.width, p.frameHeight, p.x, p.y + row);
-    }
-    addFrame(blackIcon, weaponIconSheet.width, weaponIconSheet.height, black.x, black.y);
-    addFrame(blackIcon, itemIconSheet.width, itemIconSheet.height, black.x, black.y);
 }
 
 // Each stored RGB pixel becomes 2 x 2 opaque BGRA texels.
@@ -171,31 +136,6 @@ void upload() {
     forgetDrawingMode();  // the texture and program bindings changed
 }
 
-// Where in the texture the rows starting at `pixels` are: a pointer into a
-// piece gives its row directly; anything else is matched by its bytes.
-bool find(const unsigned char* pixels, int32_t width, int32_t height, Place& place) {
-    for (int i = 0; i < atlas.pieceCount; ++i) {
-        const Piece& p = atlas.pieces[i];
-        const std::ptrdiff_t rowBytes = p.width * 3;
-        const std::ptrdiff_t offset = pixels - p.pixels;
-        if (pixels < p.pixels || offset >= rowBytes * p.rows) continue;
-        const int32_t row = static_cast<int32_t>(offset / rowBytes);
-        if (width != p.width || offset % rowBytes != 0 || row + height > p.rows) return false;
-        place = Place{p.x, p.y + row};
-        return true;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-    const uint64_t hash = hashBytes(pixels, bytes);
-    for (int i = 0; i < atlas.frameCount; ++i) {
-        const Frame& f = atlas.frames[i];
-        if (f.hash == hash && f.width == width && f.height == height && std::memcmp(f.pixels, pixels, bytes) == 0) {
-            place = Place{f.x, f.y};
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool usePaletteColour(uint8_t red, uint8_t green, uint8_t blue) {
@@ -219,16 +159,18 @@ bool usePaletteColour(uint8_t red, uint8_t green, uint8_t blue) {
     return true;
 }
 
-bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels) {
+void drawFromPictureAtlas(int32_t x, int32_t y, Picture picture, int32_t rows) {
     if (atlas.texture == 0) upload();
-    Place place;
-    if (!find(pixels, width, height, place)) return false;
+    const SetPieces& set = atlas.sets[static_cast<int>(picture.set)];
+    const Piece& piece = atlas.pieces[set.firstPiece + picture.frame / set.framesPerPiece];
+    const int32_t width = picture.width(), height = rows;
+    const int32_t placeX = piece.x, placeY = piece.y + picture.frame % set.framesPerPiece * picture.height();
 
     useDrawingMode(DrawingMode::Pictures, atlas.texture, atlas.program);
-    const float left = static_cast<float>(place.x) * atlas.texelWidth;
-    const float right = static_cast<float>(place.x + width) * atlas.texelWidth;
-    const float top = static_cast<float>(place.y) * atlas.texelHeight;  // the first stored row
-    const float bottom = static_cast<float>(place.y + height) * atlas.texelHeight;
+    const float left = static_cast<float>(placeX) * atlas.texelWidth;
+    const float right = static_cast<float>(placeX + width) * atlas.texelWidth;
+    const float top = static_cast<float>(placeY) * atlas.texelHeight;  // the first stored row
+    const float bottom = static_cast<float>(placeY + height) * atlas.texelHeight;
     glBegin(GL_QUADS);
     glTexCoord2f(left, top);
     glVertex2i(x, y + height);
@@ -239,7 +181,6 @@ bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, c
     glTexCoord2f(left, bottom);
     glVertex2i(x, y - height);
     glEnd();
-    return true;
 }
 
 void forgetPictureAtlas() {

@@ -4,15 +4,13 @@
 // renderer building a texture for every picture of every frame.
 #pragma once
 
+#include "render/image_catalogue.h"
+
 #include <cstdint>
 
-// Draws `height` rows, `width` wide, of the picture whose first row starts
-// at `pixels`, with the top-left corner at (x, y + height), each stored
-// pixel a 2 x 2 block. `pixels` may point into the catalogue or at a copy of
-// one of its frames (the icons of the type tables and the slots, and black
-// for the types without one). Returns false, drawing nothing, when the
-// bytes are no picture of the catalogue.
-bool drawFromPictureAtlas(int32_t x, int32_t y, int32_t width, int32_t height, const unsigned char* pixels);
+// Draws the top `rows` rows of `picture` with the top-left corner at
+// (x, y + rows), each stored pixel a 2 x 2 block.
+void drawFromPictureAtlas(int32_t x, int32_t y, Picture picture, int32_t rows);
 
 // Sets GL up to fill in the given colour from a texel of the same texture
 // (added to it the first time the colour is asked for): fills and lines

@@ -3,10 +3,11 @@
 // glutBitmapCharacter after glRasterPos), pixel for pixel: over a ground
 // where every pixel differs from its neighbours, plainly and through the
 // OR and XOR logic operations, at the edges of the window and past them.
-#include "app/frame_cache.h"
-#include "app/ui_state.h"
+#include "editors/bar_fill.h"
 #include "editors/item_types.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_types.h"
+#include "render/frame_cache.h"
 #include "render/gl_state.h"
 #include "render/image_catalogue.h"
 #include "render/offscreen_frame.h"
@@ -63,6 +64,9 @@ void plainPicture(int x, int y, int width, int height, const unsigned char* pixe
 
 // Text as GLUT writes it: the raster position at each line's start, and
 // every byte to the font as a signed character.
+// The GLUT font each of the editor's fonts is.
+void* glutFont(Font font) { return font == Font::Large ? GLUT_BITMAP_TIMES_ROMAN_24 : GLUT_BITMAP_TIMES_ROMAN_10; }
+
 void plainText(void* font, const std::string& text, int x, int y) {
     usePlainGl();
     glRasterPos2i(x, y);
@@ -104,7 +108,7 @@ TEST_F(Atlas, EveryFrameOfEveryPictureIsWhatGlDrawPixelsDraws) {
                              << imageCatalogue[entry].name << " frame " << frame << ", " << name(op));
                 bool fromTexture = false;
                 const Region drawn = screenAfter(op, [&] {
-                    drawImage(101, 203, set.width, set.height, set.frame(frame));
+                    drawImage(101, 203, Picture{static_cast<PictureSet>(entry), static_cast<uint8_t>(frame)});
                     fromTexture = texturing();
                 });
                 EXPECT_TRUE(fromTexture);
@@ -115,37 +119,31 @@ TEST_F(Atlas, EveryFrameOfEveryPictureIsWhatGlDrawPixelsDraws) {
     }
 }
 
-TEST_F(Atlas, TopRowsCopiesAndBlackIconsComeFromTheTextureToo) {
-    assembleWeaponIcons();
-    assembleItemIcons();
-    const std::vector<unsigned char> itemCopy(itemIconSheet.frame(7), itemIconSheet.frame(8));
-    const std::vector<unsigned char> blackWeapon(16 * 16 * 3, 0), blackItem(32 * 16 * 3, 0);
+TEST_F(Atlas, TopRowsAndTheTablesIconsComeFromTheTextureToo) {
     struct Case {
         std::string name;
-        int width, height;
-        const unsigned char* pixels;
+        Picture picture;
+        int rows;
     };
     std::vector<Case> cases;
-    for (int height = 1; height <= frameLeft.height; ++height)
-        cases.push_back({"frameLeft, top " + std::to_string(height) + " rows", 8, height, frameLeft.pixels});
-    cases.push_back({"frameTop, top 5 rows", 232, 5, frameTop.pixels});
+    for (int rows = 1; rows <= 24; ++rows)
+        cases.push_back({"frameLeft, top " + std::to_string(rows) + " rows", frameLeft, rows});
+    cases.push_back({"frameTop, top 5 rows", frameTop, 5});
     for (int row = 0; row < WeaponTypeCount; ++row)
-        cases.push_back({"weapon type " + std::to_string(row), 16, 16, WeaponTypeTable[row].icon});
+        cases.push_back({"weapon type " + std::to_string(row), WeaponTypeTable[row].icon, 16});
     for (int row = 0; row < ItemTypeCount; ++row)
-        cases.push_back({"item type " + std::to_string(row), 32, 16, ItemTypeTable[row].icon});
-    cases.push_back({"a copy of an item icon", 32, 16, itemCopy.data()});
-    cases.push_back({"black weapon icon", 16, 16, blackWeapon.data()});
-    cases.push_back({"black item icon", 32, 16, blackItem.data()});
+        cases.push_back({"item type " + std::to_string(row), ItemTypeTable[row].icon, 16});
     for (const Case& c : cases) {
         for (Op op : {Op::Plain, Op::Or}) {
             SCOPED_TRACE(c.name + ", " + name(op));
             bool fromTexture = false;
             const Region drawn = screenAfter(op, [&] {
-                drawImage(300, 100, c.width, c.height, c.pixels);
+                drawImage(300, 100, c.picture, c.rows);
                 fromTexture = texturing();
             });
             EXPECT_TRUE(fromTexture);
-            EXPECT_PIXELS(drawn, screenAfter(op, [&] { plainPicture(300, 100, c.width, c.height, c.pixels); }));
+            EXPECT_PIXELS(
+                drawn, screenAfter(op, [&] { plainPicture(300, 100, c.picture.width(), c.rows, c.picture.pixels()); }));
         }
     }
 }
@@ -157,8 +155,8 @@ TEST_F(Atlas, CornersOnTheEdgeDrawAndCornersPastItDrawNothing) {
         bool drawsAnything;
     };
     // A digit 8 high and the 232 x 12 top edge.
-    for (const PixelImage& image : {slotDigits.image(3), frameTop}) {
-        const int h = image.height;
+    for (Picture image : {slotDigit(3), frameTop}) {
+        const int h = image.height();
         const Case cases[] = {
             {"bottom-left corner of the window", 0, -h, false},  // covers rows below 0 only
             {"top-left corner", 0, 480 - h, true},
@@ -173,25 +171,14 @@ TEST_F(Atlas, CornersOnTheEdgeDrawAndCornersPastItDrawNothing) {
             {"clipped at the bottom", 100, 4 - h, true},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << image.width << " x " << h << ": " << c.name);
+            SCOPED_TRACE(testing::Message() << image.width() << " x " << h << ": " << c.name);
             const Region ground = screenAfter(Op::Plain, [] {});
             const Region drawn = screenAfter(Op::Plain, [&] { drawImage(c.x, c.y, image); });
-            EXPECT_PIXELS(drawn, screenAfter(Op::Plain, [&] { plainPicture(c.x, c.y, image.width, h, image.pixels); }));
+            EXPECT_PIXELS(drawn,
+                          screenAfter(Op::Plain, [&] { plainPicture(c.x, c.y, image.width(), h, image.pixels()); }));
             EXPECT_EQ(!(drawn == ground), c.drawsAnything);
         }
     }
-}
-
-TEST_F(Atlas, BytesThatAreNoPictureGoToGlAsTheyAre) {
-    std::vector<unsigned char> pixels(8 * 8 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7 + 1);
-    bool fromTexture = true;
-    const Region drawn = screenAfter(Op::Plain, [&] {
-        drawImage(50, 60, 8, 8, pixels.data());
-        fromTexture = texturing();
-    });
-    EXPECT_FALSE(fromTexture);
-    EXPECT_PIXELS(drawn, screenAfter(Op::Plain, [&] { plainPicture(50, 60, 8, 8, pixels.data()); }));
 }
 
 // Sixteen lines, each of sixteen consecutive codes: 1 to 255 and, as bytes
@@ -220,18 +207,18 @@ TEST_F(Atlas, LettersAreTheOnesGlutDraws) {
         {"an odd float colour", [] { glColor3f(0.3f, 0.61f, 0.9f); }},
     };
     const std::vector<std::string> lines = everyCode();
-    for (void* font : {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIMES_ROMAN_10}) {
+    for (Font font : {Font::Large, Font::Small}) {
         for (const Colour& colour : colours) {
             for (Op op : AllOps) {
-                SCOPED_TRACE(testing::Message() << (font == GLUT_BITMAP_TIMES_ROMAN_24 ? "large" : "small") << " font, "
-                                                << colour.name << ", " << name(op));
+                SCOPED_TRACE(testing::Message() << (font == Font::Large ? "large" : "small") << " font, " << colour.name
+                                                << ", " << name(op));
                 bool fromTexture = false;
                 const auto write = [&](bool plain) {
                     for (std::size_t i = 0; i < lines.size(); ++i) {
                         const int x = 7 + 40 * static_cast<int>(i % 3), y = 470 - 29 * static_cast<int>(i);
                         colour.set();
                         if (plain)
-                            plainText(font, lines[i], x, y);
+                            plainText(glutFont(font), lines[i], x, y);
                         else
                             drawText(font, lines[i].c_str(), x, y);
                     }
@@ -265,12 +252,12 @@ TEST_F(Atlas, LinesStartingOutsideTheWindowDrawNothing) {
          30, 300},
     };
     for (const Case& c : cases) {
-        for (void* font : {GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_TIMES_ROMAN_10}) {
+        for (Font font : {Font::Large, Font::Small}) {
             SCOPED_TRACE(c.text);
             const auto write = [&](bool plain) {
                 glColor3f(1.0f, 1.0f, 1.0f);
                 if (plain)
-                    plainText(font, c.text, c.x, c.y);
+                    plainText(glutFont(font), c.text, c.x, c.y);
                 else
                     drawText(font, c.text, c.x, c.y);
             };
@@ -280,21 +267,19 @@ TEST_F(Atlas, LinesStartingOutsideTheWindowDrawNothing) {
 }
 
 TEST_F(Atlas, AnOffscreenPictureHoldsWhatTheWindowWould) {
-    std::vector<unsigned char> foreign(8 * 8 * 3);
-    for (std::size_t i = 0; i < foreign.size(); ++i) foreign[i] = static_cast<unsigned char>(i * 5 + 3);
     const auto draw = [&] {
         glClear(GL_COLOR_BUFFER_BIT);
         drawImage(76, 451, frameTopLeft);
-        drawImage(300, 200, 32, 16, itemIconSheet.frame(4));
-        drawImage(50, 60, 8, 8, foreign.data());  // bytes of no picture: glDrawPixels
+        drawImage(300, 200, itemIcon(4));
+        drawImage(50, 60, frameRight, 7);
         setColour(Colour{234, 25, 62});
         fillRectangle(10.0f, 20.0f, 47.5f, 28.0f);
         drawLine(31, 397, 31, 428, 3.0f);
         setWhite();
-        drawText(LargeFont, "Top\nand below", 98, 95);
-        enableLogicOp(GL_XOR);
-        drawImage(310, 210, slotDigits.image(7));
-        disableLogicOp();
+        drawText(Font::Large, "Top\nand below", 98, 95);
+        setBlend(Blend::Xor);
+        drawImage(310, 210, slotDigit(7));
+        setBlend(Blend::Plain);
     };
     usePlainGl();
     draw();
@@ -323,7 +308,7 @@ TEST_F(Atlas, FillColoursAreTheirBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
-        drawBarFill(433, 0.5f, c.colour);
+        drawBarFill(healthBarBack, 433, 0.5f, c.colour);
         EXPECT_EQ(pixelAt(0, 433), c.expected);
         EXPECT_EQ(pixelAt(38, 440), c.expected) << "78 x 0.5 = 39 pixels wide";
         EXPECT_EQ(pixelAt(39, 437), Background);

@@ -1,7 +1,9 @@
 // The game's files found in any letter case, among names that share their
 // start: a backup, an older copy, a longer folder name.
 #include "profile/file_lookup.h"
-#include "app/ui_state.h"
+#include "app/saving.h"
+#include "app/startup.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
@@ -63,12 +65,12 @@ TEST(FileLookup, TheEditorLoadsAndSavesTheMatchingFile) {
     for (std::size_t i = 0; i < save.size(); ++i) save[i] = static_cast<unsigned char>(i * 5 + 1);
     dir.write("PROFILE.DAT", save);
     uiState = UiState{};
-    loadProfile();
+    loadEverything();
     ASSERT_EQ(uiState.profileLoaded, 1);
     EXPECT_EQ(std::string(profilePath()), dir.file("PROFILE.DAT"));
     EXPECT_TRUE(Bytes(ProfileImage, ProfileImage + ProfileImageSize) == save);
     writeProfileByte(216, 9);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     save[216] = 9;
     EXPECT_TRUE(dir.read("PROFILE.DAT") == save);
     for (const char* name : {"profile.dat.bak", "PROFILE.DAT~", "Profile.dat.old", "profile.da", "PROFILE.DATA"})

@@ -1,7 +1,8 @@
 // Saves whose kernel copy of the file's tail fails or copies nothing, and
 // saves of a file whose group is not its owner's: the whole file and its
 // backup are compared with what they must hold.
-#include "app/ui_state.h"
+#include "app/saving.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
@@ -96,7 +97,7 @@ TEST(FileWriter, TheTailAndTheBackupAreWholeWhateverTheKernelCopyAnswers) {
             writeProfileByte(32, 0x5A);
             writeProfileByte(1539, 0xA5);
             kernelCopy = c.copy;
-            ASSERT_TRUE(saveProfile());
+            ASSERT_TRUE(saveNow());
             kernelCopy = KernelCopy{};
 
             Bytes expected = original;
@@ -120,7 +121,7 @@ TEST(FileWriter, ACopyThatFailsOtherwiseFailsTheSaveAndKeepsTheFile) {
     writeProfileByte(32, 0x5A);
     kernelCopy = KernelCopy{false, EIO, 0, 0};
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveProfile());
+    EXPECT_FALSE(saveNow());
     const std::string report = testing::internal::GetCapturedStderr();
     kernelCopy = KernelCopy{};
     EXPECT_TRUE(dir.read("Profile.dat") == original);
@@ -142,7 +143,7 @@ TEST(FileWriter, RootKeepsTheSavesOwnerAndGroupApart) {
     ASSERT_EQ(chmod(dir.file("Profile.dat").c_str(), 0640), 0);
     loadFrom(dir);
     writeProfileByte(64, 3);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     for (const char* name : {"Profile.dat", "Profile.dat.bak"}) {
         SCOPED_TRACE(name);
         const struct stat info = statOf(dir.file(name));

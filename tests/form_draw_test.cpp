@@ -4,11 +4,11 @@
 // chooser. Every expected picture is put together from the places, colours
 // and texts the editor is meant to use, with plain GLUT calls for the words.
 #include "app/frame.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/item_types.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "render/image_catalogue.h"
 #include "render/primitives.h"
@@ -138,7 +138,7 @@ TEST_F(Forms, WeaponMenuLightsTheHighlightedEntryUntilTheChooserOpens) {
         slot.menuChoice = c.menuChoice;
         slot.editStep = c.editStep;
         fillScreen(PanelBlue);
-        slot.drawEditForm();
+        slot.drawEditForm(uiState);
         const Region drawn = grab(BelowUpperPanel);
         EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
                           largeTexts({{"Change Weapon", 90, 98, c.changeWeapon},
@@ -182,13 +182,12 @@ TEST_F(Forms, WeaponChooserListsTheTypesWithTheCurrentOneWhite) {
         slot.editStep = StepChooser;
         slot.type = c.type;
         fillScreen(PanelBlue);
-        slot.drawEditForm();
+        slot.drawEditForm(uiState);
         const Region drawn = grab(AboveLowerPanel);
         EXPECT_PIXELS(drawn, picture(AboveLowerPanel, PanelBlue, [&] {
                           largeTexts({{c.title, 94, 434, White}});
                           for (const Entry& e : entries) {
-                              if (e.iconFrame >= 0)
-                                  drawImage(e.iconX, e.iconY, 16, 16, weaponIconSheet.frame(e.iconFrame));
+                              if (e.iconFrame >= 0) drawImage(e.iconX, e.iconY, weaponIcon(e.iconFrame));
                               largeTexts({{e.name, e.nameX, e.nameY, e.type == c.type ? White : Grey}});
                           }
                       }));
@@ -237,7 +236,7 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
         slot.maximumAmmo = c.values.maximumAmmo;
         uiState.slowBlink = 1;
         fillScreen(PanelBlue);
-        slot.drawEditForm();
+        slot.drawEditForm(uiState);
         const Region drawn = grab(BelowUpperPanel);
         EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
                           if (c.caret.shown) reference::caret(c.caret.x, c.caret.y);
@@ -274,7 +273,7 @@ TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
         healthEditor.maximum = c.maximum;
         uiState.slowBlink = 1;
         fillScreen(PanelBlue);
-        healthEditor.drawForm();
+        healthEditor.drawForm(uiState.slowBlink);
         const Region drawn = grab(BelowUpperPanel);
         EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
                           if (c.caretShown) reference::caret(c.caretX, c.caretY);
@@ -299,7 +298,7 @@ TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
         const char* name;
         int type, selected, focus;
         uint8_t fastBlink, altText;
-        const PixelImage* cursor;
+        const Picture* cursor;
         Description description;
     };
     const Case cases[] = {
@@ -321,7 +320,7 @@ TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
         uiState.fastBlink = c.fastBlink;
         uiState.altText = c.altText;
         fillScreen(PanelBlue);
-        itemSlots[Slot].draw(Slot);
+        itemSlots[Slot].draw(Slot, uiState);
         const Region drawn = grab(WholeScreen);
         EXPECT_PIXELS(
             drawn, picture(WholeScreen, PanelBlue, [&] {
@@ -337,9 +336,9 @@ TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
                     largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98, 95, White}});
                 if (c.cursor) {
                     drawImage(X, Y, *c.cursor);
-                    orImage(X, Y, PixelImage{32, 16, itemIconSheet.frame(17)});
+                    orImage(X, Y, itemIcon(17));
                 } else {
-                    drawImage(X, Y, 32, 16, itemIconSheet.frame(17));
+                    drawImage(X, Y, itemIcon(17));
                 }
             }));
     }
@@ -373,7 +372,7 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
         slot.choosing = 1;
         slot.type = c.type;
         fillScreen(PanelBlue);
-        slot.drawChooser();
+        slot.drawChooser(uiState);
         const Region drawn = grab(WholeScreen);
         // Cells 40 and 41 stay empty: nothing is drawn for them here.
         EXPECT_PIXELS(
@@ -381,7 +380,7 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
                 largeTexts({{fixtures::itemDescription(c.type, c.altText), 98, 95, White}, {c.title, 94, 434, White}});
                 for (int m = 0; m < 40; ++m) {
                     if (m == 0) smallText("NO ITEM", 102, 402);
-                    if (m >= 1) drawImage(cellX(m), cellY(m), 32, 16, ItemTypeTable[m].icon);
+                    if (m >= 1) drawImage(cellX(m), cellY(m), ItemTypeTable[m].icon);
                     if (m == c.type) orImage(cellX(m), cellY(m), c.fastBlink ? itemCursorBright : itemCursorDim);
                 }
             }));

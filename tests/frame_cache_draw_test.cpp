@@ -3,15 +3,16 @@
 // cached picture stale, and a tick with nothing changed copies the cached
 // picture without drawing it again.
 #include "app/frame.h"
-#include "app/frame_cache.h"
 #include "app/keyboard.h"
 #include "app/message_box.h"
+#include "app/saving.h"
 #include "app/startup.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
+#include "editors/ui_state.h"
 #include "profile/field_map.h"
 #include "profile/profile_image.h"
+#include "render/frame_cache.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
@@ -19,6 +20,7 @@
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -83,8 +85,21 @@ TEST_F(FrameCache, EveryChangeThatCanAlterTheScreenMakesEveryPictureStale) {
              serveSaveRequest();  // as the fast timer serves it
          },
          false},
-        {"a message box", [] { withoutDisplay([] { showMessageBox("Vellomar test", "A message."); }); }, false},
-        {"a question box", [] { withoutDisplay([] { askInMessageBox("Vellomar test", "A question?", "Yes"); }); },
+        // The editor's message boxes come from a save's outcome or question.
+        {"a save failure's message box",
+         [this] {
+             chmod(dir_.file("Profile.dat").c_str(), 0444);
+             withoutDisplay([] { saveNow(); });
+             chmod(dir_.file("Profile.dat").c_str(), 0644);
+         },
+         false},
+        {"a changed file's question box",
+         [this] {
+             fixtures::Bytes changed = fixtures::demoProfile();
+             changed[40] ^= 1;
+             dir_.write("Profile.dat", changed);
+             withoutDisplay([] { saveNow(); });
+         },
          false},
         {"the window made again", [] { reopenTestWindow(); }, true},
     };
@@ -126,14 +141,14 @@ TEST_F(FrameCache, AChooserFrameStartsFromThePanelsWithoutBanners) {
 
     // The same frame straight into the window, in the frame's order.
     clearScreen();
-    drawUpperPanel(76, 464);
-    drawLowerPanel(76, 132);
+    drawUpperPanel(!uiState.chooserOpen);
+    drawLowerPanel();
     healthEditor.drawBar(0);
-    itemSlots[0].drawChooser();
+    itemSlots[0].drawChooser(uiState);
     setGrey();
-    drawText(LargeFont, "About", 10, 62);
+    drawText(Font::Large, "About", 10, 62);
     setGrey();
-    drawText(LargeFont, "EXIT", 10, 30);
+    drawText(Font::Large, "EXIT", 10, 30);
     EXPECT_PIXELS(drawn, capture(0, 0, 640, 480));
 }
 
@@ -150,6 +165,7 @@ TEST_F(FrameCache, ATickWithNothingChangedCopiesTheCachedPictureAndStillSaves) {
 
     writeProfileByte(ItemSlotFieldMap[0], 7);
     uiState.saveRequested = 1;
+    serveSaveRequest();  // as the tick serves it, before the redisplay
     showPicture(3);
     EXPECT_EQ(uiState.saveRequested, 0);
     EXPECT_EQ(dir_.read("Profile.dat")[ItemSlotFieldMap[0]], 7) << "a cached frame still serves the save";

@@ -1,7 +1,8 @@
-#include "app/ui_state.h"
-#include "editors/item_types.h"
-#include "editors/weapon_types.h"
 #include "profile/game_text.h"
+#include "app/startup.h"
+#include "editors/item_types.h"
+#include "editors/ui_state.h"
+#include "editors/weapon_types.h"
 #include "tools/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ std::string description(int offset, std::size_t capacity = 500) {
 
 void loadFresh() {
     uiState = UiState{};
-    loadGameText();
+    loadEverything();
 }
 
 TEST(GameText, LoadsTextModeCharactersAndChecksTheLength) {

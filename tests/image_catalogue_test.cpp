@@ -1,6 +1,6 @@
+#include "render/image_catalogue.h"
 #include "editors/item_types.h"
 #include "editors/weapon_types.h"
-#include "render/image_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@ namespace {
 // The sizes of the very records the drawing code draws, as the pictures'
 // list gives them.
 TEST(ImageCatalogue, EveryPictureDrawnHasItsListedSize) {
-    struct Picture {
+    struct Named {
         const char* name;
-        const PixelImage& image;
+        Picture picture;
         int width, height;
     };
-    const Picture pictures[] = {
+    const Named pictures[] = {
         {"frameTopLeft", frameTopLeft, 8, 12},
         {"frameTop", frameTop, 232, 12},
         {"frameTopRight", frameTopRight, 4, 12},
@@ -47,31 +47,33 @@ TEST(ImageCatalogue, EveryPictureDrawnHasItsListedSize) {
         {"healthBlankCell", healthBlankCell, 8, 8},
         {"expBarEmpty", expBarEmpty, 40, 8},
         {"expBarMax", expBarMax, 40, 8},
+        {"a weapon icon", weaponIcon(9), 16, 16},
+        {"no weapon icon", noWeaponIcon, 16, 16},
+        {"an item icon", itemIcon(38), 32, 16},
+        {"no item icon", noItemIcon, 32, 16},
+        {"a slot digit", slotDigit(9), 8, 8},
+        {"a health digit", healthDigit(9), 8, 8},
     };
-    for (const Picture& p : pictures) {
-        EXPECT_EQ(p.image.width, p.width) << p.name;
-        EXPECT_EQ(p.image.height, p.height) << p.name;
-        EXPECT_NE(p.image.pixels, nullptr) << p.name;
+    for (const Named& p : pictures) {
+        EXPECT_EQ(p.picture.width(), p.width) << p.name;
+        EXPECT_EQ(p.picture.height(), p.height) << p.name;
+        EXPECT_NE(p.picture.pixels(), nullptr) << p.name;
     }
     struct Set {
         const char* name;
-        const ImageSet& set;
-        int width, height, frames;
+        PictureSet set;
+        int frames;
     };
     const Set sets[] = {
-        {"weaponIconSheet", weaponIconSheet, 16, 16, 10},
-        {"itemIconSheet", itemIconSheet, 32, 16, 39},
-        {"slotDigits", slotDigits, 8, 8, 12},  // the ten digits, the dash and the slash
-        {"healthDigits", healthDigits, 8, 8, 10},
+        {"weaponIconSheet", PictureSet::WeaponIcons, 10},
+        {"itemIconSheet", PictureSet::ItemIcons, 39},
+        {"slotDigits", PictureSet::SlotGlyphs, 12},      // the ten digits, the dash and the slash
+        {"healthDigits", PictureSet::HealthGlyphs, 11},  // and the empty cell
     };
-    for (const Set& s : sets) {
-        EXPECT_EQ(s.set.width, s.width) << s.name;
-        EXPECT_EQ(s.set.height, s.height) << s.name;
-        EXPECT_EQ(s.set.frameCount, s.frames) << s.name;
-    }
+    for (const Set& s : sets) EXPECT_EQ(imageCatalogue[static_cast<int>(s.set)].images.frameCount, s.frames) << s.name;
     // The frames that stand for pictures of their own are the listed ones.
-    EXPECT_EQ(dashImage.pixels, slotDigits.frame(10));
-    EXPECT_EQ(slashImage.pixels, slotDigits.frame(11));
+    EXPECT_EQ(dashImage.pixels(), imageCatalogue[static_cast<int>(PictureSet::SlotGlyphs)].images.frame(10));
+    EXPECT_EQ(slashImage.pixels(), imageCatalogue[static_cast<int>(PictureSet::SlotGlyphs)].images.frame(11));
 }
 
 // The picture sheet lists every set with rows that suit OpenGL's default
@@ -79,7 +81,7 @@ TEST(ImageCatalogue, EveryPictureDrawnHasItsListedSize) {
 TEST(ImageCatalogue, EveryListedSetHasRowsOfWholeWords) {
     for (int i = 0; i < imageCatalogueSize; ++i)
         EXPECT_EQ(imageCatalogue[i].images.width % 4, 0) << imageCatalogue[i].name;
-    EXPECT_EQ(imageCatalogueSize, 20) << "every picture file is listed once";
+    EXPECT_EQ(imageCatalogueSize, 22) << "every picture file is listed once";
 }
 
 bool allBlack(const unsigned char* pixels, int bytes) {
@@ -87,35 +89,28 @@ bool allBlack(const unsigned char* pixels, int bytes) {
 }
 
 TEST(ImageCatalogue, IconTablesAreFilledFromTheSheets) {
-    assembleWeaponIcons();
-    assembleItemIcons();
-
-    EXPECT_EQ(std::memcmp(WeaponTypeTable[7].icon, weaponIconSheet.frame(5), WeaponIconBytes), 0);
-    for (int row : {0, 6, 8, 11}) EXPECT_TRUE(allBlack(WeaponTypeTable[row].icon, WeaponIconBytes)) << row;
-    for (int row : {1, 2, 3, 4, 5, 7, 9, 10, 12, 13})
-        EXPECT_FALSE(allBlack(WeaponTypeTable[row].icon, WeaponIconBytes)) << row;
-
-    EXPECT_EQ(std::memcmp(ItemTypeTable[21].icon, itemIconSheet.frame(0), ItemIconBytes), 0);
-    EXPECT_TRUE(allBlack(ItemTypeTable[0].icon, ItemIconBytes));
+    for (int row : {0, 6, 8, 11}) {
+        EXPECT_EQ(WeaponTypeTable[row].icon, noWeaponIcon) << row;
+        EXPECT_TRUE(allBlack(WeaponTypeTable[row].icon.pixels(), 16 * 16 * 3)) << row;
+    }
+    EXPECT_EQ(ItemTypeTable[0].icon, noItemIcon);
+    EXPECT_TRUE(allBlack(ItemTypeTable[0].icon.pixels(), 32 * 16 * 3));
     std::set<int> framesUsed;
-    for (int row = 1; row < ItemTypeCount; ++row)
-        for (int frame = 0; frame < itemIconSheet.frameCount; ++frame)
-            if (std::memcmp(ItemTypeTable[row].icon, itemIconSheet.frame(frame), ItemIconBytes) == 0)
-                framesUsed.insert(frame);
+    for (int row = 1; row < ItemTypeCount; ++row) {
+        EXPECT_EQ(ItemTypeTable[row].icon.set, PictureSet::ItemIcons) << row;
+        framesUsed.insert(ItemTypeTable[row].icon.frame);
+    }
     EXPECT_EQ(framesUsed.size(), 39u) << "every item frame is used exactly once";
 }
 
 TEST(ImageCatalogue, EveryIconRowTakesItsListedFrame) {
-    assembleWeaponIcons();
-    assembleItemIcons();
-
     struct WeaponFrame {
         int frame, row;
     };
     const WeaponFrame weaponFrames[] = {{0, 1}, {1, 2}, {2, 3},  {3, 4},  {4, 5},
                                         {5, 7}, {6, 9}, {7, 10}, {8, 12}, {9, 13}};
     for (const WeaponFrame& w : weaponFrames)
-        EXPECT_EQ(std::memcmp(WeaponTypeTable[w.row].icon, weaponIconSheet.frame(w.frame), WeaponIconBytes), 0)
+        EXPECT_EQ(WeaponTypeTable[w.row].icon, weaponIcon(w.frame))
             << "weapon row " << w.row << " takes frame " << w.frame;
 
     struct ItemFrame {
@@ -128,19 +123,19 @@ TEST(ImageCatalogue, EveryIconRowTakesItsListedFrame) {
         {31, 10}, {32, 24}, {33, 34}, {34, 26}, {35, 29}, {36, 1},  {37, 22}, {38, 38}, {39, 19},
     };
     for (const ItemFrame& i : itemFrames)
-        EXPECT_EQ(std::memcmp(ItemTypeTable[i.row].icon, itemIconSheet.frame(i.frame), ItemIconBytes), 0)
-            << "item row " << i.row << " takes frame " << i.frame;
+        EXPECT_EQ(ItemTypeTable[i.row].icon, itemIcon(i.frame)) << "item row " << i.row << " takes frame " << i.frame;
 }
 
 TEST(ImageCatalogue, SidePiecesRepeatEveryEightRows) {
     struct Piece {
         const char* name;
-        const PixelImage& image;
+        Picture image;
     };
     for (const Piece& p : {Piece{"frameLeft", frameLeft}, Piece{"frameRight", frameRight}}) {
-        const int rowBytes = p.image.width * 3;
-        for (int row = 0; row + 8 < p.image.height; ++row)
-            EXPECT_EQ(std::memcmp(p.image.pixels + row * rowBytes, p.image.pixels + (row + 8) * rowBytes, rowBytes), 0)
+        const int rowBytes = p.image.width() * 3;
+        for (int row = 0; row + 8 < p.image.height(); ++row)
+            EXPECT_EQ(std::memcmp(p.image.pixels() + row * rowBytes, p.image.pixels() + (row + 8) * rowBytes, rowBytes),
+                      0)
                 << p.name << " rows " << row << " and " << row + 8;
     }
 }

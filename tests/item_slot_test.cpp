@@ -1,6 +1,6 @@
-#include "app/ui_state.h"
-#include "audio/sound_cue.h"
 #include "editors/item_slot.h"
+#include "audio/sound_cue.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
 
@@ -23,7 +23,8 @@ int32_t after(int32_t type, void (ItemSlot::*move)()) {
 TEST(ItemChooser, EveryMoveStaysInTheGridAndTheOppositeMoveUndoesIt) {
     for (int32_t type = 0; type < ItemTypeCount; ++type) {
         SCOPED_TRACE(type);
-        for (auto move : {&ItemSlot::chooserUp, &ItemSlot::chooserDown, &ItemSlot::chooserLeft, &ItemSlot::chooserRight}) {
+        for (auto move :
+             {&ItemSlot::chooserUp, &ItemSlot::chooserDown, &ItemSlot::chooserLeft, &ItemSlot::chooserRight}) {
             const int32_t moved = after(type, move);
             EXPECT_GE(moved, 0);
             EXPECT_LT(moved, ItemTypeCount);
@@ -39,10 +40,10 @@ TEST(ItemChooser, MovesWrapWithinTheirRowOrColumn) {
         int32_t from, to;
     };
     const Case cases[] = {
-        {&ItemSlot::chooserUp, 0, 36},    {&ItemSlot::chooserUp, 4, 34},    {&ItemSlot::chooserUp, 5, 35},
-        {&ItemSlot::chooserUp, 6, 0},     {&ItemSlot::chooserDown, 33, 39}, {&ItemSlot::chooserDown, 34, 4},
-        {&ItemSlot::chooserDown, 36, 0},  {&ItemSlot::chooserDown, 39, 3},  {&ItemSlot::chooserLeft, 0, 5},
-        {&ItemSlot::chooserLeft, 6, 11},  {&ItemSlot::chooserLeft, 36, 39}, {&ItemSlot::chooserRight, 5, 0},
+        {&ItemSlot::chooserUp, 0, 36},     {&ItemSlot::chooserUp, 4, 34},     {&ItemSlot::chooserUp, 5, 35},
+        {&ItemSlot::chooserUp, 6, 0},      {&ItemSlot::chooserDown, 33, 39},  {&ItemSlot::chooserDown, 34, 4},
+        {&ItemSlot::chooserDown, 36, 0},   {&ItemSlot::chooserDown, 39, 3},   {&ItemSlot::chooserLeft, 0, 5},
+        {&ItemSlot::chooserLeft, 6, 11},   {&ItemSlot::chooserLeft, 36, 39},  {&ItemSlot::chooserRight, 5, 0},
         {&ItemSlot::chooserRight, 38, 39}, {&ItemSlot::chooserRight, 39, 36},
     };
     for (const Case& c : cases) {
@@ -57,8 +58,9 @@ protected:
     void SetUp() override {
         uiState = UiState{};
         for (int i = 0; i < ProfileImageSize; ++i) ProfileImage[i] = static_cast<unsigned char>(i * 31 + 1);
-        for (int i = 0; i < ItemSlotCount; ++i) ProfileImage[ItemSlotFieldMap[i]] = static_cast<unsigned char>(i < 5 ? i + 1 : 0);
-        assembleItemIcons();
+        for (int i = 0; i < ItemSlotCount; ++i)
+            ProfileImage[ItemSlotFieldMap[i]] = static_cast<unsigned char>(i < 5 ? i + 1 : 0);
+
         loadAll();
     }
     void loadAll() {
@@ -90,7 +92,7 @@ TEST_F(ItemSlotsInImage, ClosingTheChooserStoresExactlyTheSlotsByte) {
     EXPECT_EQ(slot.isChoosing(), 0);
     EXPECT_EQ(uiState.chooserOpen, 0);
     EXPECT_EQ(uiState.altText, 0);
-    EXPECT_EQ(std::memcmp(slot.icon, ItemTypeTable[7].icon, ItemIconBytes), 0);
+    EXPECT_EQ(slot.icon, itemIcon(18)) << "item 7 shows frame 18";
     EXPECT_EQ(itemCue.playCount - cues, 2) << "opening and closing are silent";
 }
 
@@ -116,12 +118,13 @@ TEST_F(ItemSlotsInImage, UnknownTypeBytesAreKeptUntilChosen) {
     for (int typeByte : {40, 41, 128, 255}) {
         SCOPED_TRACE(typeByte);
         SetUp();
-        for (int i = 0; i < ItemSlotCount; ++i) ProfileImage[ItemSlotFieldMap[i]] = static_cast<unsigned char>(typeByte);
+        for (int i = 0; i < ItemSlotCount; ++i)
+            ProfileImage[ItemSlotFieldMap[i]] = static_cast<unsigned char>(typeByte);
         loadAll();
         const std::vector<unsigned char> before = image();
         ItemSlot& slot = itemSlots[23];
         EXPECT_EQ(slot.itemType(), typeByte);
-        EXPECT_EQ(std::count(slot.icon, slot.icon + ItemIconBytes, 0), ItemIconBytes);
+        EXPECT_EQ(slot.icon, noItemIcon);
 
         slot.enter(23);
         slot.enter(23);

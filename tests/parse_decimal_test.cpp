@@ -1,4 +1,4 @@
-#include "render/primitives.h"
+#include "editors/number_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-#include "app/ui_state.h"
+#include "editors/health_editor.h"
+#include "editors/ui_state.h"
+#include "editors/weapon_slot.h"
 #include "render/image_catalogue.h"
 #include "render/primitives.h"
 #include "tests/support/gl_test_window.h"
@@ -23,72 +25,72 @@ protected:
     }
 };
 
-std::vector<unsigned char> solidImage(int width, int height, Rgb colour, Rgb topRow) {
-    std::vector<unsigned char> pixels;
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const Rgb c = row == 0 ? topRow : colour;
-            pixels.insert(pixels.end(), {static_cast<unsigned char>(c.red), static_cast<unsigned char>(c.green),
-                                         static_cast<unsigned char>(c.blue)});
-        }
-    return pixels;
+// The stored pixel of a picture: column and row from its top-left corner.
+Rgb storedPixel(Picture picture, int column, int row) {
+    const unsigned char* p = picture.pixels() + (row * picture.width() + column) * 3;
+    return Rgb{p[0], p[1], p[2]};
 }
 
 TEST_F(Primitives, ImageIsDrawnTwiceItsSizeTopRowFirst) {
-    const auto pixels = solidImage(8, 12, Red, Green);
-    drawImage(76, 451, 8, 12, pixels.data());
-    EXPECT_EQ(pixelAt(76, 439), Red);
-    EXPECT_EQ(pixelAt(91, 460), Red);
-    EXPECT_EQ(pixelAt(76, 462), Green) << "the first stored row is on top, two screen rows high";
-    EXPECT_EQ(pixelAt(91, 461), Green);
+    // The top-left frame piece: 8 x 12, not the same in every row.
+    drawImage(76, 451, frameTopLeft);
+    for (int y = 439; y < 463; ++y)
+        for (int x = 76; x < 92; ++x)
+            ASSERT_EQ(pixelAt(x, y), storedPixel(frameTopLeft, (x - 76) / 2, (462 - y) / 2)) << x << ", " << y;
     EXPECT_EQ(pixelAt(92, 450), Background);
     EXPECT_EQ(pixelAt(75, 450), Background);
     EXPECT_EQ(pixelAt(80, 463), Background);
     EXPECT_EQ(pixelAt(80, 438), Background);
+
+    clearScreen();
+    drawImage(76, 451, frameTopLeft, 5);  // its top five rows, as if it were that high
+    for (int y = 446; y < 456; ++y)
+        for (int x = 76; x < 92; ++x)
+            ASSERT_EQ(pixelAt(x, y), storedPixel(frameTopLeft, (x - 76) / 2, (455 - y) / 2)) << x << ", " << y;
+    EXPECT_FALSE(anyPixelDiffers(76, 456, 92, 464, Background));
+    EXPECT_FALSE(anyPixelDiffers(76, 436, 92, 446, Background));
 }
 
 TEST_F(Primitives, ImageWithCornerOutsideTheWindowDrawsNothing) {
-    const auto pixels = solidImage(8, 8, Red, Red);
-    drawImage(-16, 453, 8, 8, pixels.data());
+    drawImage(-16, 453, heartIcon);
     EXPECT_FALSE(anyPixelDiffers(0, 440, 40, 470, Background));
-    drawImage(600, 460, 8, 8, pixels.data());  // corner inside: the rest is clipped
-    EXPECT_EQ(pixelAt(615, 455), Red);
+    drawImage(600, 460, heartIcon);  // corner inside: the rest is clipped
+    EXPECT_EQ(pixelAt(615, 455), storedPixel(heartIcon, 7, 6));
 }
 
 TEST_F(Primitives, TextStartsANewLineAtEachLineBreak) {
     void* const font = GLUT_BITMAP_TIMES_ROMAN_24;
     glColor3f(1, 1, 1);
-    drawText(font, "A\nB", 10, 100);
+    drawText(Font::Large, "A\nB", 10, 100);
     const Region lowerLine = capture(0, 60, 80, 40);
     const Region upperLine = capture(0, 102, 80, 30);
 
     // The line feed goes to the font after the move, so B follows its advance.
     clearScreen();
     glColor3f(1, 1, 1);
-    drawText(font, "B", 10 + glutBitmapWidth(font, '\n'), 84);
+    drawText(Font::Large, "B", 10 + glutBitmapWidth(font, '\n'), 84);
     EXPECT_PIXELS(capture(0, 60, 80, 40), lowerLine);
     clearScreen();
     glColor3f(1, 1, 1);
-    drawText(font, "A", 10, 100);
+    drawText(Font::Large, "A", 10, 100);
     EXPECT_PIXELS(capture(0, 102, 80, 30), upperLine);
 
     clearScreen();
     glColor3f(1, 1, 1);
-    drawText(font, "A\r\nB", 10, 100);
+    drawText(Font::Large, "A\r\nB", 10, 100);
     EXPECT_TRUE(anyPixelDiffers(10, 68, 40, 84, Background)) << "CR LF moves two lines";
     EXPECT_FALSE(anyPixelDiffers(10, 86, 40, 99, Background));
 }
 
 TEST_F(Primitives, CaretBlinksWithTheSlowFlag) {
     glColor3f(0.25f, 0.5f, 0.75f);
-    drawCaret(100, 200);
+    drawCaret(100, 200, false);
     EXPECT_FALSE(anyPixelDiffers(95, 195, 120, 225, Background));
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_FLOAT_EQ(colour[0], 0.25f) << "no colour change while hidden";
 
-    uiState.slowBlink = 1;
-    drawCaret(100, 200);
+    drawCaret(100, 200, true);
     EXPECT_FALSE(anyPixelDiffers(100, 200, 110, 218, White));
     EXPECT_EQ(pixelAt(110, 210), Background);
     EXPECT_EQ(pixelAt(105, 218), Background);
@@ -97,13 +99,13 @@ TEST_F(Primitives, CaretBlinksWithTheSlowFlag) {
 enum class Mode { Plain, Or, Xor };
 
 // What one digit cell looks like drawn in `mode` over the ground colour.
-Region referenceCell(const unsigned char* frame, Mode mode) {
+Region referenceCell(Picture picture, Mode mode) {
     fillScreen(Ground);
     if (mode != Mode::Plain) {
         glEnable(GL_COLOR_LOGIC_OP);
         glLogicOp(mode == Mode::Or ? GL_OR : GL_XOR);
     }
-    drawImage(300, 300, 8, 8, frame);
+    drawImage(300, 300, picture);
     glDisable(GL_COLOR_LOGIC_OP);
     return capture(300, 292, 16, 16);
 }
@@ -173,7 +175,7 @@ TEST_F(Primitives, SlotNumbersFollowTheirLogicOperationTable) {
                 fillScreen(Ground);
                 EXPECT_PIXELS(drawn[p], capture(300, 292, 16, 16)) << "nothing drawn";
             } else {
-                EXPECT_PIXELS(drawn[p], referenceCell(slotDigits.frame(digit - '0'), c.cells[p]));
+                EXPECT_PIXELS(drawn[p], referenceCell(slotDigit(digit - '0'), c.cells[p]));
             }
         }
     }
@@ -185,8 +187,8 @@ TEST_F(Primitives, HealthNumberDrawsCellsThenDigits) {
     EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
     const Region seven = capture(30, 445, 16, 16);
     const Region emptyCell = capture(14, 445, 16, 16);
-    EXPECT_PIXELS(seven, referenceCell(healthDigits.frame(7), Mode::Plain));
-    EXPECT_PIXELS(emptyCell, referenceCell(healthBlankCell.pixels, Mode::Plain));
+    EXPECT_PIXELS(seven, referenceCell(healthDigit(7), Mode::Plain));
+    EXPECT_PIXELS(emptyCell, referenceCell(healthBlankCell, Mode::Plain));
 
     fillScreen(Ground);
     drawHealthNumber(100, 300, 42, 1);
@@ -198,10 +200,10 @@ TEST_F(Primitives, HealthNumberDrawsCellsThenDigits) {
     const Region four = capture(100, 292, 16, 16);
     // The cell under the first digit is drawn plainly, the 4 over it with XOR.
     fillScreen(Ground);
-    drawImage(100, 300, 8, 8, healthBlankCell.pixels);
+    drawImage(100, 300, healthBlankCell);
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
-    drawImage(100, 300, 8, 8, healthDigits.frame(4));
+    drawImage(100, 300, healthDigit(4));
     glDisable(GL_COLOR_LOGIC_OP);
     EXPECT_PIXELS(capture(100, 292, 16, 16), four);
 

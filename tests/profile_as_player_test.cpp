@@ -1,7 +1,8 @@
 // Cases where the save's permission bits must apply, which they do not for
 // root: root skips them, and ctest runs them again as an ordinary user
 // (unit_tests_as_player).
-#include "app/ui_state.h"
+#include "app/startup.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
@@ -28,7 +29,7 @@ TEST(ProfileFileAsPlayer, UnreadableSaveLeavesZeroImageAndWritesNothingAndSaysWh
     ASSERT_EQ(chmod(dir.file("Profile.dat").c_str(), 0), 0);
     ProfileImage[5] = 9;
     uiState = UiState{};
-    loadProfile();
+    loadEverything();
     EXPECT_EQ(uiState.profileLoaded, 0);
     EXPECT_TRUE(Bytes(ProfileImage, ProfileImage + ProfileImageSize) == Bytes(ProfileImageSize, 0));
     ASSERT_NE(unreadableProfileReason(), nullptr);

@@ -1,7 +1,8 @@
 // What the editor remembers of the file on disk: the backup keeps the file as
 // it was before this run's first save, and a change anywhere in a large file,
 // however far past the image, is noticed before a save would overwrite it.
-#include "app/ui_state.h"
+#include "app/saving.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
@@ -37,7 +38,7 @@ TEST(ProfileDiskState, TheBackupIsTheFileAsItWasBeforeTheRunsFirstSave) {
         SCOPED_TRACE(save);
         writeProfileByte(216 + 4 * save, 30 + save);
         expected[216 + 4 * save] = static_cast<unsigned char>(30 + save);
-        ASSERT_TRUE(saveProfile());
+        ASSERT_TRUE(saveNow());
         EXPECT_TRUE(dir.read("Profile.dat") == expected);
         EXPECT_TRUE(dir.read("Profile.dat.bak") == original) << "the backup is not the file as loaded";
     }
@@ -69,7 +70,7 @@ TEST(ProfileDiskState, AChangeFarPastTheImageIsNoticedBeforeASave) {
 
         writeProfileByte(32, 77);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(saveProfile());
+        EXPECT_FALSE(saveNow());
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_NE(report.find("Profile.dat changed on disk since the editor loaded or last saved it"),
                   std::string::npos)

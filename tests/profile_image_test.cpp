@@ -1,5 +1,7 @@
 #include "profile/profile_image.h"
-#include "app/ui_state.h"
+#include "app/saving.h"
+#include "app/startup.h"
+#include "editors/ui_state.h"
 #include "tools/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ mode_t modeOf(const std::string& path) { return statOf(path).st_mode & 07777; }
 
 void loadFresh() {
     uiState = UiState{};
-    loadProfile();
+    loadEverything();
 }
 
 // The ways a save reaches the disk: renamed over the old file, or written
@@ -163,7 +165,7 @@ TEST(ProfileFile, SaveWritesTheImageOverTheFirstBytesAndKeepsTheRest) {
             EXPECT_EQ(imageBytes(), head);
 
             writeProfileByte(100, 0xA5);
-            ASSERT_TRUE(saveProfile());
+            ASSERT_TRUE(saveNow());
             Bytes expected = input;
             if (expected.size() < 1540) expected.resize(1540, 0);
             expected[100] = 0xA5;
@@ -179,7 +181,7 @@ TEST(ProfileFile, SaveWritesTheImageOverTheFirstBytesAndKeepsTheRest) {
             }
 
             writeProfileByte(100, 0x5A);
-            ASSERT_TRUE(saveProfile()) << "a second save asks nothing";
+            ASSERT_TRUE(saveNow()) << "a second save asks nothing";
             expected[100] = 0x5A;
             EXPECT_TRUE(dir.read("Profile.dat") == expected);
             EXPECT_TRUE(dir.read("Profile.dat.bak") == input) << "the backup keeps the file as loaded";
@@ -243,7 +245,7 @@ TEST(ProfileFile, BackupReplacesWhatItsNameLeadsToAndWritesNothingThere) {
         c.plant(dir, victim);
         loadFresh();
         writeProfileByte(100, 1);
-        ASSERT_TRUE(saveProfile());
+        ASSERT_TRUE(saveNow());
         struct stat backup;
         ASSERT_EQ(lstat(dir.file("Profile.dat.bak").c_str(), &backup), 0);
         EXPECT_TRUE(S_ISREG(backup.st_mode)) << "a file of its own, not a link";
@@ -321,7 +323,7 @@ TEST(ProfileFile, BackupThroughAnotherNameIsSkippedWhereNoNewFileCanBeMade) {
         if (!locked.refuses()) GTEST_SKIP() << "this file system cannot refuse new files to this user";
 
         testing::internal::CaptureStderr();
-        const bool saved = saveProfile();
+        const bool saved = saveNow();
         const std::string report = testing::internal::GetCapturedStderr();
 
         EXPECT_TRUE(saved) << "the save itself goes into the file it loaded" << report;
@@ -354,7 +356,7 @@ TEST(ProfileFile, AnotherUsersBackupIsNeverWrittenInto) {
         {
             std::optional<NoNewFiles> locked;
             if (newFilesRefused) locked.emplace(dir.path());
-            saved = saveProfile();
+            saved = saveNow();
         }
         const std::string report = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(saved) << report;
@@ -405,7 +407,7 @@ TEST(ProfileFile, SaveNeverWritesThroughANamePutInPlaceAfterLoading) {
 
         writeProfileByte(100, 1);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(saveProfile(), c.saved);
+        EXPECT_EQ(saveNow(), c.saved);
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(dir.read("elsewhere/victim") == input) << "written through";
         struct stat save;
@@ -442,7 +444,7 @@ TEST(ProfileFile, AFileThatTakesTheNameDuringTheSaveIsNotWrittenInto) {
     };
     writeProfileByte(100, 1);
     testing::internal::CaptureStderr();
-    const bool saved = saveProfile();
+    const bool saved = saveNow();
     const std::string report = testing::internal::GetCapturedStderr();
     duringFsync = nullptr;
     EXPECT_FALSE(saved);
@@ -488,7 +490,7 @@ TEST(ProfileFile, ReadErrorIsReportedNeverTakenForZeros) {
         failingFile = "Profile.dat";
         failingFrom = c.failingFrom;
         testing::internal::CaptureStderr();
-        const bool saved = saveProfile();
+        const bool saved = saveNow();
         const std::string report = testing::internal::GetCapturedStderr();
         failingFile.clear();
         EXPECT_FALSE(saved);
@@ -520,7 +522,7 @@ TEST(ProfileFile, GameSaveInTheLastInstantBecomesTheBackup) {
             loadFresh();
             if (!firstSave) {
                 writeProfileByte(100, 1);
-                ASSERT_TRUE(saveProfile());
+                ASSERT_TRUE(saveNow());
             }
             Bytes gameSave = dir.read("Profile.dat");
             gameSave[8] ^= 0xFF;
@@ -539,7 +541,7 @@ TEST(ProfileFile, GameSaveInTheLastInstantBecomesTheBackup) {
             nameSwapRefused = !c.namesSwap;
             writeProfileByte(100, 2);
             testing::internal::CaptureStderr();
-            const bool saved = saveProfile();
+            const bool saved = saveNow();
             const std::string report = testing::internal::GetCapturedStderr();
             beforeRename = nullptr;
             nameSwapRefused = false;
@@ -552,7 +554,7 @@ TEST(ProfileFile, GameSaveInTheLastInstantBecomesTheBackup) {
 
             writeProfileByte(100, 3);
             testing::internal::CaptureStderr();
-            EXPECT_TRUE(saveProfile()) << "the next save has nothing to ask";
+            EXPECT_TRUE(saveNow()) << "the next save has nothing to ask";
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         }
     }
@@ -581,7 +583,7 @@ TEST(ProfileFile, HolesOfASparseSaveStayHoles) {
         }
         loadFresh();
         writeProfileByte(100, route == InPlace ? 2 : 1);
-        ASSERT_TRUE(saveProfile());
+        ASSERT_TRUE(saveNow());
         for (const char* name : {"Profile.dat", "Profile.dat.bak"}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(statOf(dir.file(name)).st_size, Size);
@@ -608,7 +610,7 @@ TEST(ProfileFile, HolesOfASparseSaveStayHoles) {
             close(fd);
             writeProfileByte(100, 3);
             testing::internal::CaptureStderr();
-            EXPECT_TRUE(saveProfile());
+            EXPECT_TRUE(saveNow());
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a hole and its zeros read alike";
         }
     }
@@ -654,7 +656,7 @@ TEST(ProfileFile, FindsTheSaveWhateverItsLetterCase) {
     loadFresh();
     ASSERT_EQ(uiState.profileLoaded, 1);
     writeProfileByte(56, 2);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     EXPECT_FALSE(dir.exists("Profile.dat")) << "the save goes back to the file that was found";
     EXPECT_EQ(dir.read("PROFILE.DAT")[56], 2);
 }
@@ -666,7 +668,7 @@ TEST(ProfileFile, SaveThroughSymbolicLinkWritesTargetAndKeepsLink) {
     ASSERT_EQ(symlink("saves/slot1.dat", dir.file("Profile.dat").c_str()), 0);
     loadFresh();
     writeProfileByte(216, 7);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     struct stat info;
     ASSERT_EQ(lstat(dir.file("Profile.dat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -685,7 +687,7 @@ TEST(ProfileFile, SaveAndBackupKeepTheSavesOwnerAndPermissionBits) {
     }
     loadFresh();
     writeProfileByte(64, 3);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     for (const char* name : {"Profile.dat", "Profile.dat.bak"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(modeOf(dir.file(name)), 0600u);
@@ -705,7 +707,7 @@ TEST(ProfileFile, ReadOnlySaveIsRefusedAndReported) {
     writeProfileByte(56, 9);
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveProfile());
+    EXPECT_FALSE(saveNow());
     const std::string report = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(report.find("read-only"), std::string::npos) << report;
@@ -756,7 +758,7 @@ TEST(ProfileFile, WriteFailingHalfWayLeavesTheSaveAsItWas) {
         }
         loadFresh();
         if (c.backupAlreadyWritten) {
-            ASSERT_TRUE(saveProfile());
+            ASSERT_TRUE(saveNow());
         }
         const Bytes before = dir.read("Profile.dat");
         writeProfileByte(100, 3);
@@ -765,7 +767,7 @@ TEST(ProfileFile, WriteFailingHalfWayLeavesTheSaveAsItWas) {
         bool saved;
         {
             FileSizeLimit limit(1000);
-            saved = saveProfile();
+            saved = saveNow();
         }
         const std::string report = testing::internal::GetCapturedStderr();
 
@@ -803,7 +805,7 @@ TEST(ProfileFile, SaveChangedOnDiskIsRefusedWhenNoBoxCanAsk) {
         dir.write("Profile.dat", patterned(c.size));
         loadFresh();
         writeProfileByte(100, 3);
-        ASSERT_TRUE(saveProfile());
+        ASSERT_TRUE(saveNow());
         const std::string path = dir.file("Profile.dat");
         const struct stat saved = statOf(path);
         Bytes newer = dir.read("Profile.dat");
@@ -817,7 +819,7 @@ TEST(ProfileFile, SaveChangedOnDiskIsRefusedWhenNoBoxCanAsk) {
 
         writeProfileByte(100, 4);
         testing::internal::CaptureStderr();
-        const bool savedAgain = saveProfile();  // no display here, so no box can ask
+        const bool savedAgain = saveNow();  // no display here, so no box can ask
         const std::string report = testing::internal::GetCapturedStderr();
 
         EXPECT_FALSE(savedAgain);
@@ -836,7 +838,7 @@ TEST(ProfileFile, SaveOfAnUnchangedFileAsksNothing) {
     for (int value : {1, 2, 3}) {
         writeProfileByte(100, value);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(saveProfile()) << "save " << value;
+        EXPECT_TRUE(saveNow()) << "save " << value;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "save " << value;
     }
 }
@@ -848,7 +850,7 @@ TEST(ProfileFile, NewContentIsSyncedBeforeItIsRenamedIntoPlace) {
     writeProfileByte(100, 1);
     std::vector<std::string> calls;
     fileCalls = &calls;
-    const bool saved = saveProfile();
+    const bool saved = saveNow();
     fileCalls = nullptr;
     ASSERT_TRUE(saved);
 
@@ -879,7 +881,7 @@ TEST(ProfileFile, GameSaveWhileSavingBecomesTheBackup) {
         loadFresh();
         if (!firstSave) {
             writeProfileByte(100, 1);
-            ASSERT_TRUE(saveProfile());
+            ASSERT_TRUE(saveNow());
         }
         Bytes gameSave = dir.read("Profile.dat");
         gameSave[8] ^= 0xFF;     // the slot's counter
@@ -893,7 +895,7 @@ TEST(ProfileFile, GameSaveWhileSavingBecomesTheBackup) {
             dir.write("Profile.dat", gameSave);
         };
         writeProfileByte(100, 2);
-        const bool saved = saveProfile();
+        const bool saved = saveNow();
         duringFsync = nullptr;
         ASSERT_TRUE(gameSaved);
         ASSERT_TRUE(saved);
@@ -914,7 +916,7 @@ TEST(ProfileFile, UnsavedEditsLastUntilASaveHoldsThem) {
     writeProfileByte(216, old);
     EXPECT_FALSE(profileHasUnsavedEdits()) << "edited back to what the file holds";
     writeProfileByte(216, old + 2);
-    ASSERT_TRUE(saveProfile());
+    ASSERT_TRUE(saveNow());
     EXPECT_FALSE(profileHasUnsavedEdits()) << "after the save";
 }
 

@@ -1,5 +1,6 @@
-#include "app/ui_state.h"
 #include "editors/quit_prompt.h"
+#include "app/keyboard.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tools/temp_game_dir.h"
 
@@ -34,14 +35,28 @@ TEST(QuitPrompt, ChoicesWrapBothWays) {
 
 TEST(QuitPrompt, CancelClosesAndTheNextOpenStartsAtSave) {
     QuitPrompt prompt;
-    prompt.enter();
+    EXPECT_EQ(prompt.enter(), QuitAction::None);
     EXPECT_EQ(prompt.choice, ChoiceSave);
     prompt.chooseNext();
     prompt.chooseNext();
-    prompt.enter();
+    EXPECT_EQ(prompt.enter(), QuitAction::None);
     EXPECT_FALSE(prompt.isOpen());
     prompt.enter();
     EXPECT_EQ(prompt.choice, ChoiceSave);
+}
+
+TEST(QuitPrompt, SaveAndDontSaveAreLeftToTheShell) {
+    EXPECT_EQ(QuitPrompt{ChoiceSave}.enter(), QuitAction::SaveAndQuit);
+    EXPECT_EQ(QuitPrompt{ChoiceDontSave}.enter(), QuitAction::Quit);
+}
+
+constexpr unsigned char Enter = 13;
+
+// Enter on the exit prompt, as the keys reach it.
+void enterOnExitPrompt(int32_t choice) {
+    uiState.focus = FocusExit;
+    quitPrompt.choice = choice;
+    routeKey(Enter, 0);
 }
 
 class QuitPromptEnding : public testing::Test {
@@ -61,8 +76,7 @@ TEST_F(QuitPromptEnding, SaveAndDontSaveEndWithZero) {
         TempGameDir dir;
         startEditorOn(fixtures::demoProfile());
         writeProfileByte(33, 1);
-        QuitPrompt prompt{c.choice};
-        EXPECT_EXIT(prompt.enter(), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(enterOnExitPrompt(c.choice), testing::ExitedWithCode(0), "");
         fixtures::Bytes expected = fixtures::demoProfile();
         if (c.saved) expected[33] = 1;
         EXPECT_EQ(dir.read("Profile.dat"), expected);
@@ -74,13 +88,12 @@ TEST_F(QuitPromptEnding, FailedSaveKeepsTheEditorRunningAtSave) {
     startEditorOn(fixtures::demoProfile());
     chmod(dir.file("Profile.dat").c_str(), 0444);
     writeProfileByte(33, 1);
-    QuitPrompt prompt{1};
     // Run in a child process: should the failed save end the program, the
     // child ends, not this test program.
     EXPECT_EXIT(
         {
-            prompt.enter();
-            std::fprintf(stderr, "still running: choice %d, byte 33 is %d\n", prompt.choice, ProfileImage[33]);
+            enterOnExitPrompt(ChoiceSave);
+            std::fprintf(stderr, "still running: choice %d, byte 33 is %d\n", quitPrompt.choice, ProfileImage[33]);
             std::exit(0);
         },
         testing::ExitedWithCode(0), "read-only.*still running: choice 1, byte 33 is 1");

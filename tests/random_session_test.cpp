@@ -6,14 +6,14 @@
 // editor_model.h) predicts every byte of the image, every saved file and
 // whether the title would say "*Vellomar".
 #include "app/frame.h"
-#include "app/frame_cache.h"
 #include "app/keyboard.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
+#include "render/frame_cache.h"
 #include "tests/support/editable_bytes.h"
 #include "tests/support/editor_model.h"
 #include "tests/support/gl_test_window.h"
@@ -406,7 +406,7 @@ TEST(RandomSessions, CachedFramesAreTheFramesDrawnAfresh) {
 
             drawPicture(picture);  // what the cache gives after the key
             const Region afterKey = shownFrame();
-            markPicturesLost();  // drawn from nothing, the panels too
+            startNewGlContext();  // drawn from nothing, the panels too
             drawPicture(picture);
             const Region fresh = shownFrame();
             ASSERT_TRUE(samePixels(afterKey, fresh)) << where() << ": the key left a stale picture";

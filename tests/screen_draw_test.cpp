@@ -1,9 +1,9 @@
 // The panels, the weapon row, the item grid and the health display drawn in
 // a real window and read back.
 #include "app/frame.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
@@ -63,8 +63,8 @@ protected:
     void start(const fixtures::Bytes& profile) {
         startEditorOn(profile);
         clearScreen();
-        drawUpperPanel(76, 464);
-        drawLowerPanel(76, 132);
+        drawUpperPanel(!uiState.chooserOpen);
+        drawLowerPanel();
     }
 
     TempGameDir dir_;
@@ -73,8 +73,8 @@ protected:
 TEST_F(Screen, PanelsCoverTheirRectanglesWithTheLineInTheOuterBand) {
     startEditorOn(fixtures::demoProfile());
     clearScreen();
-    drawUpperPanel(76, 464);
-    drawLowerPanel(76, 132);
+    drawUpperPanel(!uiState.chooserOpen);
+    drawLowerPanel();
 
     struct Panel {
         int bottom, top;
@@ -117,12 +117,12 @@ testing::AssertionResult sideTeethRepeat(int bottom, int top) {
 TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
     startEditorOn(fixtures::demoProfile());
     clearScreen();
-    drawUpperPanel(76, 464);
-    drawLowerPanel(76, 132);
+    drawUpperPanel(!uiState.chooserOpen);
+    drawLowerPanel();
     const Region drawn = capture(0, 0, 640, 480);
 
     struct Piece {
-        const PixelImage& image;
+        Picture image;
         int x, y, width, height;
     };
     const Piece pieces[] = {
@@ -158,19 +158,22 @@ TEST_F(Screen, PanelsAreTheirPiecesAtTheListedPlacesWithUnbrokenSides) {
         {frameBottomRight, 556, 15, 4, 12},
     };
     clearScreen();
-    for (const Piece& p : pieces) drawImage(p.x, p.y, p.width, p.height, p.image.pixels);
+    for (const Piece& p : pieces) {
+        EXPECT_EQ(p.image.width(), p.width);
+        drawImage(p.x, p.y, p.image, p.height);
+    }
     usePlainGl();
     glColor3ub(25, 33, 66);
     glRecti(86, 168, 556, 454);
     glRecti(86, 20, 556, 122);
-    drawImage(98, 437, 64, 8, armsBanner.pixels);
-    drawImage(98, 335, 64, 8, itemBanner.pixels);
+    drawImage(98, 437, armsBanner);
+    drawImage(98, 335, itemBanner);
     EXPECT_PIXELS(drawn, capture(0, 0, 640, 480));
 
     // Between the corners every side column keeps the 8-row teeth pattern.
     clearScreen();
-    drawUpperPanel(76, 464);
-    drawLowerPanel(76, 132);
+    drawUpperPanel(!uiState.chooserOpen);
+    drawLowerPanel();
     EXPECT_TRUE(sideTeethRepeat(183, 439)) << "upper panel";
     EXPECT_TRUE(sideTeethRepeat(27, 107)) << "lower panel";
 }
@@ -179,7 +182,7 @@ TEST_F(Screen, BannersHideWhileAChooserIsOpen) {
     startEditorOn(fixtures::demoProfile());
     const auto bannerArea = [](int y) { return capture(98, y - 8, 128, 16); };
     clearScreen();
-    drawUpperPanel(76, 464);
+    drawUpperPanel(!uiState.chooserOpen);
     const Region arms = bannerArea(437), item = bannerArea(335);
     EXPECT_TRUE(anyPixelDiffers(98, 429, 226, 445, PanelBlue)) << "(100, 440) lies in the ARMS banner";
     EXPECT_TRUE(anyPixelDiffers(98, 327, 226, 343, PanelBlue)) << "(100, 330) lies in the ITEM banner";
@@ -188,7 +191,7 @@ TEST_F(Screen, BannersHideWhileAChooserIsOpen) {
 
     uiState.chooserOpen = 1;
     clearScreen();
-    drawUpperPanel(76, 464);
+    drawUpperPanel(!uiState.chooserOpen);
     EXPECT_FALSE(anyPixelDiffers(98, 429, 226, 445, PanelBlue));
     EXPECT_FALSE(anyPixelDiffers(98, 327, 226, 343, PanelBlue));
 }
@@ -206,13 +209,16 @@ TEST_F(Screen, WeaponRowDrawsTheFilledRunAndTheFirstEmptySlot) {
     const Case cases[] = {
         {"three filled", {{2, 1, 0, 0, 0}, {5, 1, 0, 5, 10}, {3, 1, 0, 0, 0}}, 3, "IIIN-"},
         {"gap at slot 1", {{2, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {3, 1, 0, 0, 0}}, 1, "IN---"},
-        {"all five", {{2, 1, 0, 0, 0}, {5, 1, 0, 5, 10}, {3, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {13, 1, 0, 0, 0}}, 5, "IIIII"},
+        {"all five",
+         {{2, 1, 0, 0, 0}, {5, 1, 0, 5, 10}, {3, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {13, 1, 0, 0, 0}},
+         5,
+         "IIIII"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(profileWith(c.weapons, 0));
         uiState.selectedWeaponSlot = 4;  // keep the frame and corner icon out of the way
-        drawWeaponPass();
+        drawWeaponPass(uiState);
         EXPECT_EQ(uiState.weaponSlotCount, c.count);
         for (int slot = 0; slot < WeaponSlotCount; ++slot) {
             SCOPED_TRACE(slot);
@@ -223,9 +229,9 @@ TEST_F(Screen, WeaponRowDrawsTheFilledRunAndTheFirstEmptySlot) {
         if (empty != std::string::npos) {
             const int x = 98 + 80 * static_cast<int>(empty);
             const Region words = capture(x - 2, 349, 80, 80);
-            EXPECT_PIXELS(words, picture({x - 2, 349, 80, 80}, PanelBlue, [&] {
-                              reference::smallText("NO WEAPON", x + 10, 387);
-                          })) << "the words alone, at (x + 10, y - 24)";
+            EXPECT_PIXELS(words, picture({x - 2, 349, 80, 80}, PanelBlue,
+                                         [&] { reference::smallText("NO WEAPON", x + 10, 387); }))
+                << "the words alone, at (x + 10, y - 24)";
         }
     }
 }
@@ -234,24 +240,28 @@ TEST_F(Screen, WeaponNumeralsAndDashesStandAtTheirColumns) {
     // Slot 0 (x 98) has infinite ammunition; slot 1 (x 178) current 5 of 100.
     start(profileWith({{2, 1, 0, 0, 0}, {5, 2, 0, 5, 100}}, 0));
     uiState.selectedWeaponSlot = 4;  // unselected tiles draw plainly
-    drawWeaponPass();
+    drawWeaponPass(uiState);
     const Region currentAmmo = capture(224, 365, 16, 16);
     const Region maximumAmmo = capture(192, 349, 48, 16);
     const Region dashes = capture(128, 349, 32, 32);
     const Region level = capture(224, 381, 16, 16);
 
-    const auto digit = [](int x, int y, int value) { drawImage(x, y, 8, 8, slotDigits.frame(value)); };
+    const auto digit = [](int x, int y, int value) { drawImage(x, y, slotDigit(value)); };
     EXPECT_PIXELS(level, picture({224, 381, 16, 16}, PanelBlue, [&] { digit(224, 389, 2); })) << "level at x + 46";
     EXPECT_PIXELS(currentAmmo, picture({224, 365, 16, 16}, PanelBlue, [&] { digit(224, 373, 5); })) << "at x + 46";
-    EXPECT_PIXELS(maximumAmmo, picture({192, 349, 48, 16}, PanelBlue, [&] {
-                      digit(192, 357, 1);
-                      digit(208, 357, 0);
-                      digit(224, 357, 0);
-                  })) << "from x + 14";
-    EXPECT_PIXELS(dashes, picture({128, 349, 32, 32}, PanelBlue, [] {
-                      for (int y : {373, 357})
-                          for (int x : {128, 144}) drawImage(x, y, dashImage);
-                  })) << "four dashes for infinite ammunition";
+    EXPECT_PIXELS(maximumAmmo, picture({192, 349, 48, 16}, PanelBlue,
+                                       [&] {
+                                           digit(192, 357, 1);
+                                           digit(208, 357, 0);
+                                           digit(224, 357, 0);
+                                       }))
+        << "from x + 14";
+    EXPECT_PIXELS(dashes, picture({128, 349, 32, 32}, PanelBlue,
+                                  [] {
+                                      for (int y : {373, 357})
+                                          for (int x : {128, 144}) drawImage(x, y, dashImage);
+                                  }))
+        << "four dashes for infinite ammunition";
 }
 
 TEST_F(Screen, ExperienceBarShowsTheFillOrMax) {
@@ -270,7 +280,7 @@ TEST_F(Screen, ExperienceBarShowsTheFillOrMax) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(profileWith({c.weapon}, 0));
-        drawWeaponPass();
+        drawWeaponPass(uiState);
         const Region bar = capture(0, 381, 80, 16);
         if (c.fillEnd == 0) {
             clearScreen();
@@ -295,18 +305,18 @@ TEST_F(Screen, SelectionFrameShowsOnlyWithTheFocusOnTheWeapons) {
     const auto frameEdge = [] { return pixelAt(96, 388); };  // the frame's left border
     start(profileWith({{2, 1, 0, 0, 0}}, 0));
     uiState.fastBlink = 1;
-    drawWeaponPass();
+    drawWeaponPass(uiState);
     EXPECT_EQ(frameEdge(), BrightBorder);
     EXPECT_TRUE(anyPixelDiffers(98, 80, 300, 110, PanelBlue)) << "the description is shown";
 
     start(profileWith({{2, 1, 0, 0, 0}}, 0));
-    drawWeaponPass();
+    drawWeaponPass(uiState);
     EXPECT_EQ(frameEdge(), DimBorder) << "it flickers with the fast flag";
 
     start(profileWith({{2, 1, 0, 0, 0}}, 0));
     uiState.focus = FocusItems;
     uiState.fastBlink = 1;
-    drawWeaponPass();
+    drawWeaponPass(uiState);
     EXPECT_EQ(frameEdge(), PanelBlue);
     EXPECT_EQ(pixelAt(4, 426), IconEdge) << "the corner icon is still drawn";
     EXPECT_FALSE(anyPixelDiffers(98, 80, 500, 110, PanelBlue)) << "no description";
@@ -334,7 +344,7 @@ TEST_F(Screen, SelectedTileBlanksTheNumeralPlacesAShortNumberLeaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(profileWith({{2, 1, 0, c.currentAmmo, c.maximumAmmo}}, 0));
-        drawWeaponPass();  // selected, focus on the weapons, the dim frame
+        drawWeaponPass(uiState);  // selected, focus on the weapons, the dim frame
         EXPECT_EQ(blank(98, 365, 16), c.firstCell);
         EXPECT_EQ(blank(112, 365, 16), c.secondCell);
         EXPECT_EQ(blank(112, 351, 14), c.maximumCell);
@@ -352,7 +362,7 @@ TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
     uiState.fastBlink = 1;
     uiState.selectedItemSlot = 7;
     fillScreen(PanelBlue);
-    drawItemPass();
+    drawItemPass(uiState);
     EXPECT_EQ(uiState.itemSlotCount, 24);
     // The whole block from x 96 to 480 and y 199 to 327, with a margin.
     const Region grid = capture(90, 190, 400, 145);
@@ -364,7 +374,7 @@ TEST_F(Screen, ItemGridDrawsIconsAtTheirAnchorsAndTheCursor) {
                               glLogicOp(GL_OR);
                               glEnable(GL_COLOR_LOGIC_OP);
                           }
-                          drawImage(x, y, 32, 16, ItemTypeTable[slot + 1].icon);
+                          drawImage(x, y, ItemTypeTable[slot + 1].icon);
                           glDisable(GL_COLOR_LOGIC_OP);
                       }
                   }));
@@ -407,11 +417,11 @@ TEST_F(Screen, ItemCursorsShowTheirBorderColours) {
             uiState.selectedItemSlot = 2;
             itemSlots[2].choosing = 1;
             itemSlots[2].type = 9;  // row 1, column 3 of the chooser
-            itemSlots[2].drawChooser();
+            itemSlots[2].drawChooser(uiState);
             x = 288, y = 376;
         } else {
             uiState.selectedItemSlot = c.kind == FilledSlot ? 2 : 6;
-            drawItemPass();
+            drawItemPass(uiState);
             x = c.kind == FilledSlot ? 224 : 96;
             y = c.kind == FilledSlot ? 311 : 279;
             EXPECT_EQ(pixelAt(160, 312), PanelBlue) << "no cursor on other tiles";
@@ -429,7 +439,7 @@ TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
     };
     uiState.selectedItemSlot = 0;
     start(profileWith({}, 0));
-    drawItemPass();
+    drawItemPass(uiState);
     EXPECT_EQ(uiState.itemSlotCount, 0) << "no items";
     EXPECT_FALSE(tileIsBlank(0)) << "slot 0 says NO ITEM";
     EXPECT_TRUE(tileIsBlank(1));
@@ -438,7 +448,7 @@ TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
     fixtures::Bytes profile = profileWith({}, 10);
     profile[ItemSlotFieldMap[4]] = 0;
     start(profile);
-    drawItemPass();
+    drawItemPass(uiState);
     EXPECT_EQ(uiState.itemSlotCount, 4);
     EXPECT_FALSE(tileIsBlank(4));
     EXPECT_TRUE(tileIsBlank(5)) << "slot 5 holds an item but is not drawn";
@@ -450,7 +460,7 @@ TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
     itemSlots[4].chooserRight();
     itemSlots[4].enter(4);
     fillScreen(PanelBlue);
-    drawItemPass();
+    drawItemPass(uiState);
     EXPECT_EQ(uiState.itemSlotCount, 10);
     EXPECT_FALSE(tileIsBlank(10)) << "the new first empty slot";
     EXPECT_TRUE(tileIsBlank(11));
@@ -459,12 +469,10 @@ TEST_F(Screen, ItemPassCountsTheFilledRunAndDrawsOneEmptySlot) {
 TEST_F(Screen, EmptyTileSaysNoItem) {
     start(profileWith({}, 3));
     uiState.selectedItemSlot = 0;
-    drawItemPass();
+    drawItemPass(uiState);
     EXPECT_EQ(uiState.itemSlotCount, 3);
     const Region empty = capture(288, 295, 64, 32);
-    EXPECT_PIXELS(empty, picture({288, 295, 64, 32}, PanelBlue, [] {
-                  reference::smallText("NO ITEM", 298, 306);
-              }));
+    EXPECT_PIXELS(empty, picture({288, 295, 64, 32}, PanelBlue, [] { reference::smallText("NO ITEM", 298, 306); }));
     EXPECT_FALSE(anyPixelDiffers(352, 295, 480, 327, PanelBlue)) << "nothing after the first empty slot";
 }
 
@@ -565,7 +573,8 @@ TEST_F(Screen, FrameSkipsTheSlotPassesWhileAChooserIsOpen) {
         clearScreen();
         drawFrame();
         EXPECT_EQ(pixelAt(4, 426) == IconEdge, c.cornerIcon);
-        EXPECT_EQ(anyPixelDiffers(0, 381, 76, 397, Background), c.cornerIcon) << "the experience bar, left of the panel";
+        EXPECT_EQ(anyPixelDiffers(0, 381, 76, 397, Background), c.cornerIcon)
+            << "the experience bar, left of the panel";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "audio/sound_cue.h"
+#include "app/tick.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -50,9 +51,11 @@ void playWithTheOutputGone() {
     const int weaponBefore = weaponCue.playCount, itemBefore = itemCue.playCount;
     SDL_CloseAudioDevice(weaponCue.clip.device);
     testing::internal::CaptureStderr();
-    playCue(weaponCue);
-    playCue(weaponCue);
-    playCue(itemCue);
+    // The shell shows what the cues have to tell at every tick.
+    for (SoundCue* cue : {&weaponCue, &weaponCue, &itemCue}) {
+        playCue(*cue);
+        showSoundNotices();
+    }
     const std::string report = testing::internal::GetCapturedStderr();
     std::fprintf(stderr, "%d report(s), weapon cue asked %d times, item cue %d, weapon result %s\n",
                  occurrences(report, "Sound Error"), weaponCue.playCount - weaponBefore, itemCue.playCount - itemBefore,

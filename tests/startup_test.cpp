@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/ui_state.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "tests/support/environment_variable.h"
 #include "tools/temp_game_dir.h"

@@ -1,6 +1,6 @@
-#include "app/ui_state.h"
-#include "audio/sound_cue.h"
 #include "editors/weapon_slot.h"
+#include "audio/sound_cue.h"
+#include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "render/image_catalogue.h"
 #include "tools/game_fixtures.h"
@@ -34,9 +34,7 @@ Fields fieldsOf(const WeaponSlot& s) {
     return {s.menuChoice, s.editStep, s.type, s.level, s.exp, s.currentAmmo, s.maximumAmmo};
 }
 
-bool operator==(const Fields& a, const Fields& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool operator==(const Fields& a, const Fields& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::ostream& operator<<(std::ostream& out, const Fields& f) {
     return out << "{menu " << f.menuChoice << ", step " << f.editStep << ", type " << f.type << ", level " << f.level
@@ -54,8 +52,8 @@ const Operation down = [](WeaponSlot& s) { s.moveDown(); };
 const Operation sideways = [](WeaponSlot& s) { s.moveSideways(); };
 const Operation erase = [](WeaponSlot& s) { s.eraseDigit(); };
 
-constexpr int32_t Snake = 1, PolarStar = 2, Fireball = 3, MachineGun = 4, MissileLauncher = 5, Bubbler = 7,
-                  Blade = 9, SuperMissile = 10, Nemesis = 12, Spur = 13;
+constexpr int32_t Snake = 1, PolarStar = 2, Fireball = 3, MachineGun = 4, MissileLauncher = 5, Bubbler = 7, Blade = 9,
+                  SuperMissile = 10, Nemesis = 12, Spur = 13;
 
 struct Case {
     const char* name;
@@ -77,7 +75,11 @@ TEST(WeaponSlotOperations, FollowTheFormStateMachine) {
         {"down from Blade wraps to No Weapon", {1, 1, Blade, 1, 0, 0, 0}, down, {1, 1, 0, 1, 0, 0, 0}, 1},
         {"up from No Weapon goes to Blade", {1, 1, 0, 1, 0, 0, 0}, up, {1, 1, Blade, 1, 0, 0, 0}, 1},
         {"down from Spur goes to Super Missile", {1, 1, Spur, 1, 0, 0, 0}, down, {1, 1, SuperMissile, 1, 0, 0, 0}, 1},
-        {"down from Super Missile skips row 11", {1, 1, SuperMissile, 1, 0, 0, 0}, down, {1, 1, Nemesis, 1, 0, 0, 0}, 1},
+        {"down from Super Missile skips row 11",
+         {1, 1, SuperMissile, 1, 0, 0, 0},
+         down,
+         {1, 1, Nemesis, 1, 0, 0, 0},
+         1},
         {"up from Super Missile wraps to Spur", {1, 1, SuperMissile, 1, 0, 0, 0}, up, {1, 1, Spur, 1, 0, 0, 0}, 1},
         {"up from Bubbler skips row 6", {1, 1, Bubbler, 1, 0, 0, 0}, up, {1, 1, MissileLauncher, 1, 0, 0, 0}, 1},
         {"down from Bubbler skips row 8", {1, 1, Bubbler, 1, 0, 0, 0}, down, {1, 1, Blade, 1, 0, 0, 0}, 1},
@@ -104,16 +106,36 @@ TEST(WeaponSlotOperations, FollowTheFormStateMachine) {
         {"level refuses 0", {2, 2, 2, 2, 0, 0, 0}, digits("0"), {2, 2, 2, 2, 0, 0, 0}, 0},
         {"level takes 1", {2, 2, 2, 3, 0, 0, 0}, digits("1"), {2, 2, 2, 1, 0, 0, 0}, 0},
         {"level takes 3 whatever it was", {2, 2, 2, 1, 0, 0, 0}, digits("3"), {2, 2, 2, 3, 0, 0, 0}, 0},
-        {"Snake level 1 exp clipped below threshold", {2, 3, Snake, 1, 5, 0, 0}, digits("7"), {2, 3, Snake, 1, 29, 0, 0}, 0},
-        {"Snake level 3 exp clipped to threshold", {2, 3, Snake, 3, 5, 0, 0}, digits("7"), {2, 3, Snake, 3, 20, 0, 0}, 0},
-        {"Polar Star level 2 exp clipped below threshold", {2, 3, PolarStar, 2, 5, 0, 0}, digits("7"), {2, 3, PolarStar, 2, 19, 0, 0}, 0},
+        {"Snake level 1 exp clipped below threshold",
+         {2, 3, Snake, 1, 5, 0, 0},
+         digits("7"),
+         {2, 3, Snake, 1, 29, 0, 0},
+         0},
+        {"Snake level 3 exp clipped to threshold",
+         {2, 3, Snake, 3, 5, 0, 0},
+         digits("7"),
+         {2, 3, Snake, 3, 20, 0, 0},
+         0},
+        {"Polar Star level 2 exp clipped below threshold",
+         {2, 3, PolarStar, 2, 5, 0, 0},
+         digits("7"),
+         {2, 3, PolarStar, 2, 19, 0, 0},
+         0},
         {"exp takes two digits only", {2, 3, Snake, 1, 12, 0, 0}, digits("4"), {2, 3, Snake, 1, 12, 0, 0}, 0},
         {"exp 0 is replaced by the first digit", {2, 3, Snake, 1, 0, 0, 0}, digits("8"), {2, 3, Snake, 1, 8, 0, 0}, 0},
         {"Spur exp stays 0 at level 1", {2, 3, Spur, 1, 0, 0, 0}, digits("5"), {2, 3, Spur, 1, 0, 0, 0}, 0},
         {"Spur exp stays 0 at level 3", {2, 3, Spur, 3, 0, 0, 0}, digits("5"), {2, 3, Spur, 3, 0, 0, 0}, 0},
-        {"level 3 with exp 29 is clipped by the next digit", {2, 3, Snake, 3, 29, 0, 0}, digits("1"), {2, 3, Snake, 3, 20, 0, 0}, 0},
+        {"level 3 with exp 29 is clipped by the next digit",
+         {2, 3, Snake, 3, 29, 0, 0},
+         digits("1"),
+         {2, 3, Snake, 3, 20, 0, 0},
+         0},
         {"level 0 uses the level 1 threshold", {2, 3, Snake, 0, 0, 0, 0}, digits("45"), {2, 3, Snake, 0, 29, 0, 0}, 0},
-        {"level 255 uses the level 3 threshold", {2, 3, Snake, 255, 0, 0, 0}, digits("45"), {2, 3, Snake, 255, 20, 0, 0}, 0},
+        {"level 255 uses the level 3 threshold",
+         {2, 3, Snake, 255, 0, 0, 0},
+         digits("45"),
+         {2, 3, Snake, 255, 20, 0, 0},
+         0},
         {"current ammo takes four digits", {2, 4, 2, 1, 0, 0, 0}, digits("12345"), {2, 4, 2, 1, 0, 1234, 0}, 0},
         {"maximum ammo 1234 refuses a fifth digit", {2, 5, 2, 1, 0, 0, 1234}, digits("5"), {2, 5, 2, 1, 0, 0, 1234}, 0},
         {"maximum ammo 20000 falls to 9999", {2, 5, 2, 1, 0, 0, 20000}, digits("1"), {2, 5, 2, 1, 0, 0, 9999}, 0},
@@ -137,7 +159,7 @@ protected:
     void SetUp() override {
         uiState = UiState{};
         for (int i = 0; i < ProfileImageSize; ++i) ProfileImage[i] = static_cast<unsigned char>(i * 13 + 5);
-        assembleWeaponIcons();
+
         for (int i = 0; i < WeaponSlotCount; ++i) {
             weaponSlots[i] = WeaponSlot{};
             weaponSlots[i].load(i);
@@ -158,7 +180,8 @@ TEST_F(WeaponSlotInImage, EveryEnterStoresTheSlotAndNothingElse) {
     ProfileImage[f[WeaponFieldType]] = PolarStar;
     ProfileImage[f[WeaponFieldLevel]] = 1;
     ProfileImage[f[WeaponFieldExp]] = 0;
-    for (int column = WeaponFieldMaximumAmmoLow; column <= WeaponFieldCurrentAmmoHigh; ++column) ProfileImage[f[column]] = 0;
+    for (int column = WeaponFieldMaximumAmmoLow; column <= WeaponFieldCurrentAmmoHigh; ++column)
+        ProfileImage[f[column]] = 0;
     const std::vector<unsigned char> before(ProfileImage, ProfileImage + ProfileImageSize);
     WeaponSlot& slot = weaponSlots[1];
     slot.load(1);
@@ -170,10 +193,24 @@ TEST_F(WeaponSlotInImage, EveryEnterStoresTheSlotAndNothingElse) {
     };
     // Change Weapon: Right to Spur, Enter. Change Stats: retype every row.
     const std::vector<std::function<void()>> keys = {
-        [&] { slot.openMenu(); },     enter, [&] { slot.moveSideways(); }, enter,
-        [&] { slot.moveDown(); },     enter, [&] { slot.typeDigit('2'); },  enter,
-        [&] { slot.typeDigit('9'); }, enter, [&] { digits("300")(slot); }, enter,
-        [&] { slot.eraseDigit(); slot.typeDigit('7'); }, enter, enter,
+        [&] { slot.openMenu(); },
+        enter,
+        [&] { slot.moveSideways(); },
+        enter,
+        [&] { slot.moveDown(); },
+        enter,
+        [&] { slot.typeDigit('2'); },
+        enter,
+        [&] { slot.typeDigit('9'); },
+        enter,
+        [&] { digits("300")(slot); },
+        enter,
+        [&] {
+            slot.eraseDigit();
+            slot.typeDigit('7');
+        },
+        enter,
+        enter,
     };
     for (const auto& key : keys) key();
     EXPECT_EQ(fieldsOf(slot), (Fields{MenuChangeStats, StepMenu, Spur, 2, 0, 300, 7}));
@@ -227,7 +264,7 @@ TEST_F(WeaponSlotInImage, ChooserOpensOnTheCurrentTypeAndCloses) {
     EXPECT_EQ(slot.editStep, StepMenu);
     EXPECT_EQ(slot.menuChoice, MenuChangeWeapon);
     EXPECT_EQ(ProfileImage[WeaponSlotFieldMap[2][WeaponFieldType]], Spur);
-    EXPECT_EQ(std::memcmp(slot.icon, WeaponTypeTable[Spur].icon, WeaponIconBytes), 0) << "the icon follows the Enter";
+    EXPECT_EQ(slot.icon, weaponIcon(9)) << "the icon follows the Enter: the Spur's";
 }
 
 TEST_F(WeaponSlotInImage, UnknownTypeBytesAreKeptUntilAnotherTypeIsPicked) {
@@ -240,7 +277,7 @@ TEST_F(WeaponSlotInImage, UnknownTypeBytesAreKeptUntilAnotherTypeIsPicked) {
         WeaponSlot& slot = weaponSlots[3];
         slot.load(3);
         EXPECT_EQ(slot.type, typeByte);
-        EXPECT_EQ(std::count(slot.icon, slot.icon + WeaponIconBytes, 0), WeaponIconBytes) << "black icon";
+        EXPECT_EQ(slot.icon, noWeaponIcon) << "black icon";
         EXPECT_EQ(slot.expThreshold(), -1);
 
         slot.openMenu();

@@ -38,11 +38,12 @@ void drawSheet() {
             lineHeight = 0;
         }
         glColor3f(1.0f, 1.0f, 0.6f);
-        drawText(GLUT_BITMAP_HELVETICA_12, imageCatalogue[i].name, blockX, lineTop - LabelHeight + 3);
+        drawText(Font::Small, imageCatalogue[i].name, blockX, lineTop - LabelHeight + 3);
         for (int frame = 0; frame < set.frameCount; ++frame) {
             const int x = blockX + (frame % perRow) * frameWidth;
             const int top = lineTop - LabelHeight - (frame / perRow) * frameHeight;
-            drawImage(x, top - set.height, set.width, set.height, set.frame(frame));  // top edge at y + height
+            drawImage(x, top - set.height,
+                      Picture{static_cast<PictureSet>(i), static_cast<uint8_t>(frame)});  // top edge at y + height
         }
         blockX += blockWidth + 3 * Gap;
         lineHeight = std::max(lineHeight, blockHeight);

@@ -1,10 +1,10 @@
 #include "tools/temp_game_dir.h"
 
 #include "app/startup.h"
-#include "app/ui_state.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
+#include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 
 #include <dirent.h>

@@ -2,6 +2,7 @@
 
 #include "app/window.h"
 #include "render/gl_state.h"
+#include "render/layout.h"
 
 #include <GL/freeglut.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 void showTestWindow() {
     createMainWindow();
-    applyViewport(WindowWidth, WindowHeight);
+    applyViewport(FrameWidth, FrameHeight);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
@@ -73,9 +74,9 @@ void fillScreen(Rgb colour) {
     glColor3ub(static_cast<GLubyte>(colour.red), static_cast<GLubyte>(colour.green), static_cast<GLubyte>(colour.blue));
     glBegin(GL_QUADS);
     glVertex2i(0, 0);
-    glVertex2i(WindowWidth, 0);
-    glVertex2i(WindowWidth, WindowHeight);
-    glVertex2i(0, WindowHeight);
+    glVertex2i(FrameWidth, 0);
+    glVertex2i(FrameWidth, FrameHeight);
+    glVertex2i(0, FrameHeight);
     glEnd();
 }
 

@@ -30,7 +30,7 @@ void caret(int x, int y) {
     glRecti(x, y, x + 10, y + 18);
 }
 
-void orImage(int x, int y, const PixelImage& image) {
+void orImage(int x, int y, Picture image) {
     glLogicOp(GL_OR);
     glEnable(GL_COLOR_LOGIC_OP);
     drawImage(x, y, image);

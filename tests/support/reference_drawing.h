@@ -36,7 +36,7 @@ void smallText(const char* words, int x, int y);
 void caret(int x, int y);
 
 // A picture ORed over what is there.
-void orImage(int x, int y, const PixelImage& image);
+void orImage(int x, int y, Picture image);
 
 // A screen rectangle.
 struct Area {

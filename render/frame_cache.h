@@ -20,9 +20,10 @@ void notePictureDrawn(int picture);
 // Every cached frame is drawn again before it is shown.
 void markFrameStale();
 
-// A new window: its GL context holds none of the pictures, not even the
-// panels, and it has shown no frame yet.
-void markPicturesLost();
+// A new window's GL context is current: every texture and offscreen
+// picture of the old one is gone and is made again when next needed, and
+// the window has shown no frame yet. Sets the clear colour.
+void startNewGlContext();
 
 // A new window's first frame goes straight into it, not into a cached
 // picture: making the offscreen pictures waits for the next tick, and the

@@ -1,0 +1,3 @@
+#include "editors/ui_state.h"
+
+UiState uiState;
