@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/exit_status.h"
 #include "app/version.h"
 #include "audio/sound_cue.h"
 
@@ -69,9 +70,9 @@ const option LongOptions[] = {
 // What was printed must have reached its reader: `vellomar --help >/dev/full`
 // fails, as GNU programs do.
 int finishOutput() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return SuccessStatus;
     std::fprintf(stderr, "vellomar: write error: %s\n", std::strerror(errno));
-    return 1;
+    return FailureStatus;
 }
 
 int printHelp() {
@@ -107,7 +108,7 @@ bool fromStartingFolder(const char* file, char (&path)[PATH_MAX]) {
 int usageError() {
     std::fputs(Usage, stderr);
     std::fputs("Try 'vellomar --help' for more.\n", stderr);
-    return 2;
+    return UsageStatus;
 }
 
 int wrongArgument(const char* complaint, const char* argument) {
@@ -169,5 +170,5 @@ int readCommandLine(int argc, char** argv, LaunchOptions& options) {
     }
     if (profileFile && !fromStartingFolder(profileFile, options.profilePath))
         return wrongArgument("the path is too long:", profileFile);
-    return -1;
+    return StartGoesOn;
 }
