@@ -7,7 +7,7 @@
 //                          GAME_DIR's place is one, as a launcher passes a
 //                          dropped file); N is the window's scale. Both options
 //                          also take their value as the next argument.
-//   vellomar --help | -h   usage, keys and where the sounds are looked for
+//   vellomar --help | -h   usage, the main keys and the options
 //   vellomar --version     version, copyright and licence
 #pragma once
 
