@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/exit_status.h"
 #include "app/version.h"
 #include "audio/sound_cue.h"
 
@@ -17,39 +18,28 @@ namespace {
 
 const char Usage[] = "Usage: vellomar [OPTION]... [GAME_DIR | FILE]\n";
 
+// The main keys only: the manual, vellomar(6), has every key, file and exit
+// status.
 const char Help[] =
-    "Edits Profile.dat, the save file of Cave Story, in GAME_DIR: the game's folder, the\n"
-    "one that holds Profile.dat and data/armsitem.tsc. Without GAME_DIR, the game in the\n"
-    "current folder, else the game folder last edited, else one you choose in a window.\n"
-    "A FILE given instead of GAME_DIR is edited as with --profile, with the game in its\n"
-    "folder when that holds data/.\n"
+    "Edits Profile.dat, Cave Story's save, in GAME_DIR, the game's folder (without one:\n"
+    "the current folder, the one last edited, or one you choose), or the save FILE.\n"
     "\n"
-    "Keys:\n"
-    "  Up, Down          move between health, weapons, items, About and EXIT;\n"
-    "                    inside an open form or chooser, move in it\n"
-    "  Left, Right       select another weapon or item slot; move in a chooser\n"
-    "  Enter             open the selected editor; confirm; on EXIT, ask to save and quit\n"
-    "  0-9, Backspace    type and erase numbers in the health and stats forms\n"
-    "  x                 show an item's second description\n"
-    "  Escape            close what is open, keeping what was last confirmed\n"
-    "  Ctrl+S            save\n"
-    "  Alt+Enter         switch between the window and full screen\n"
-    "\n"
-    "Sounds: weapon.wav and item.wav, looked for in\n";
+    "Keys: the arrows move, Enter opens and confirms, 0-9 and Backspace type numbers,\n"
+    "Escape closes, Ctrl+S saves, Alt+Enter switches to full screen; Enter on EXIT\n"
+    "asks to save and quit.\n";
 
 const char Options[] =
     "\n"
     "Options:\n"
     "  --profile=FILE    edit FILE, any save anywhere, instead of GAME_DIR's Profile.dat;\n"
-    "                    the backup is FILE.bak beside it and nothing is written into\n"
-    "                    GAME_DIR, which still gives the descriptions and the sounds.\n"
-    "                    For a port of the game that keeps its saves in your data folder:\n"
+    "                    for a port of the game that keeps its saves in your data folder:\n"
     "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
     "  --scale=N         show the window N times larger, N from 1 to 8 (without it, the\n"
-    "                    desktop's own scale: GDK_SCALE, or the Xft.dpi resource / 96,\n"
-    "                    as far as the window fits its monitor)\n"
+    "                    desktop's scale, as far as the window fits its monitor)\n"
     "  -h, --help        show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "Every key, file, message and exit status: see vellomar(6).\n";
 
 const char VersionText[] =
     "Copyright (C) 2026 Vellomar developers\n"
@@ -69,15 +59,16 @@ const option LongOptions[] = {
 // What was printed must have reached its reader: `vellomar --help >/dev/full`
 // fails, as GNU programs do.
 int finishOutput() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return SuccessStatus;
     std::fprintf(stderr, "vellomar: write error: %s\n", std::strerror(errno));
-    return 1;
+    return FailureStatus;
 }
 
 int printHelp() {
     std::fputs(Usage, stdout);
     std::fputs(Help, stdout);
-    for (const char* folder : CueFolders) std::printf("  %s\n", folder);
+    // Where a player puts sounds of their own; the manual lists the rest.
+    std::printf("Sounds: weapon.wav and item.wav, looked for first in %s.\n", CueFolders[0]);
     std::fputs(Options, stdout);
     return finishOutput();
 }
@@ -107,7 +98,7 @@ bool fromStartingFolder(const char* file, char (&path)[PATH_MAX]) {
 int usageError() {
     std::fputs(Usage, stderr);
     std::fputs("Try 'vellomar --help' for more.\n", stderr);
-    return 2;
+    return UsageStatus;
 }
 
 int wrongArgument(const char* complaint, const char* argument) {
@@ -169,5 +160,5 @@ int readCommandLine(int argc, char** argv, LaunchOptions& options) {
     }
     if (profileFile && !fromStartingFolder(profileFile, options.profilePath))
         return wrongArgument("the path is too long:", profileFile);
-    return -1;
+    return StartGoesOn;
 }

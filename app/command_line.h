@@ -7,7 +7,7 @@
 //                          GAME_DIR's place is one, as a launcher passes a
 //                          dropped file); N is the window's scale. Both options
 //                          also take their value as the next argument.
-//   vellomar --help | -h   usage, keys and where the sounds are looked for
+//   vellomar --help | -h   usage, the main keys and the options
 //   vellomar --version     version, copyright and licence
 #pragma once
 
@@ -21,7 +21,8 @@ struct LaunchOptions {
 };
 extern LaunchOptions launchOptions;
 
-// Reads the arguments into `options`. Returns -1 when the editor is to run,
-// or the exit status when it is not: 0 after --help or --version, 1 when
-// they could not be written out, 2 after a wrong argument.
+// Reads the arguments into `options`. Returns StartGoesOn when the editor is
+// to run, or the exit status when it is not: SuccessStatus after --help or
+// --version, FailureStatus when they could not be written out, UsageStatus
+// after a wrong argument (app/exit_status.h).
 int readCommandLine(int argc, char** argv, LaunchOptions& options);

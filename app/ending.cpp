@@ -1,5 +1,6 @@
 #include "app/ending.h"
 
+#include "app/exit_status.h"
 #include "app/message_box.h"
 #include "app/saving.h"
 #include "editors/ui_state.h"
@@ -26,7 +27,7 @@ volatile std::sig_atomic_t endingSignal = 0;
     sigaddset(&blocked, signal);
     pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
     std::raise(signal);
-    std::_Exit(128 + signal);
+    std::_Exit(signalStatus(signal));
 }
 
 // The first signal lets a save that is under way or waiting be written,

@@ -1,9 +1,9 @@
 #include "app/game_folder.h"
 
+#include "app/exit_status.h"
 #include "app/folder_chooser.h"
 #include "app/last_game_folder.h"
 #include "app/message_box.h"
-#include "app/startup.h"
 #include "profile/file_lookup.h"
 #include "profile/game_text.h"
 #include "profile/profile_image.h"
@@ -83,28 +83,28 @@ int reportNoGameFolder(const char* lookedIn, ChooserAnswer answer, const char* r
                       "vellomar GAME_DIR",
                       lookedIn, reason);
     showMessageBox(CannotFindCaveStory, text);
-    return FailedCheckStatus;
+    return FailureStatus;
 }
 
 // The folder that last loaded, or one the player chooses.
 int enterRememberedOrChosenFolder(const char* lookedIn, const StartingFolder& start) {
     char folder[PATH_MAX];
-    if (readLastGameFolder(folder, sizeof folder) && enterIfHolding(folder, holdsGame, start)) return -1;
+    if (readLastGameFolder(folder, sizeof folder) && enterIfHolding(folder, holdsGame, start)) return StartGoesOn;
     const char* reason = "";
     const ChooserAnswer answer = askForGameFolder(folder, sizeof folder, reason);
     if (answer != FolderChosen) return reportNoGameFolder(lookedIn, answer, reason);
     // A chosen folder that holds no game is still the player's choice: the
     // start-up checks say what is missing in it.
-    if (chdir(folder) != 0) return reportFolderNotEntered(folder, errno, FailedCheckStatus);
-    return -1;
+    if (chdir(folder) != 0) return reportFolderNotEntered(folder, errno, FailureStatus);
+    return StartGoesOn;
 }
 
 }  // namespace
 
 int enterGameFolder(const LaunchOptions& options) {
     if (options.gameFolder[0]) {
-        if (chdir(options.gameFolder) != 0) return reportFolderNotEntered(options.gameFolder, errno, 2);
-        return -1;
+        if (chdir(options.gameFolder) != 0) return reportFolderNotEntered(options.gameFolder, errno, UsageStatus);
+        return StartGoesOn;
     }
     const StartingFolder start;
     char here[PATH_MAX];
@@ -113,10 +113,10 @@ int enterGameFolder(const LaunchOptions& options) {
         char saveFolder[PATH_MAX];
         std::snprintf(saveFolder, sizeof saveFolder, "%s", options.profilePath);
         if (char* slash = std::strrchr(saveFolder, '/')) slash[slash == saveFolder ? 1 : 0] = '\0';
-        if (enterIfHolding(saveFolder, holdsGameText, start)) return -1;
+        if (enterIfHolding(saveFolder, holdsGameText, start)) return StartGoesOn;
         return enterRememberedOrChosenFolder(saveFolder, start);
     }
-    if (options.profilePath[0] || holdsGame()) return -1;
+    if (options.profilePath[0] || holdsGame()) return StartGoesOn;
     return enterRememberedOrChosenFolder(here, start);
 }
 

@@ -12,8 +12,9 @@
 //     holds Profile.dat or data/armsitem.tsc (any letter case);
 //   the folder that last loaded, when it is still there and holds one of them;
 //   a folder the player chooses (app/folder_chooser.h).
-// Returns -1 when the editor is to run; otherwise, after telling the player
-// why, 2 when GAME_DIR cannot be entered, 1 when no game folder was chosen.
+// Returns StartGoesOn when the editor is to run; otherwise, after telling the
+// player why, UsageStatus when GAME_DIR cannot be entered, FailureStatus when
+// no game folder was chosen (app/exit_status.h).
 int enterGameFolder(const LaunchOptions& options);
 
 // Remembers the folder the editor is in as the last game folder. Called once

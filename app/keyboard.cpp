@@ -1,5 +1,6 @@
 #include "app/keyboard.h"
 
+#include "app/exit_status.h"
 #include "app/key_modifiers.h"
 #include "app/saving.h"
 #include "audio/sound_cue.h"
@@ -48,7 +49,7 @@ bool anEditorIsOpen() {
 // been reported; quitting then would lose the edits, so the prompt stays
 // for another try or "Don't Save".
 void carryOut(QuitAction action) {
-    if (action == QuitAction::Quit || (action == QuitAction::SaveAndQuit && saveNow())) std::exit(0);
+    if (action == QuitAction::Quit || (action == QuitAction::SaveAndQuit && saveNow())) std::exit(SuccessStatus);
 }
 
 void enterKey() {

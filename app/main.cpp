@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/desktop_portal.h"
 #include "app/ending.h"
+#include "app/exit_status.h"
 #include "app/game_folder.h"
 #include "app/key_modifiers.h"
 #include "app/startup.h"
@@ -28,16 +29,16 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     int status = readCommandLine(argc, argv, launchOptions);
-    if (status >= 0) return status;
+    if (status != StartGoesOn) return status;
     status = enterGameFolder(launchOptions);
-    if (status >= 0) return status;
+    if (status != StartGoesOn) return status;
 
     // The cue files come first: a broken cue file ends the editor before it
     // reads or writes anything. Their sound output opens on the first tick
     // after the first frame: the window need not wait for a sound server.
     if (!loadCues()) {
         showSoundNotices();
-        return BrokenCueStatus;
+        return SoundFileStatus;
     }
     prepareForEnding();
     if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "vellomar: no display to open a window on (DISPLAY is not set).\n"
                      "Start it from a desktop session.\n");
-        return 1;
+        return FailureStatus;
     }
     // The arguments were the editor's own; GLUT gets none to misread.
     int glutArgc = 1;
@@ -61,10 +62,10 @@ int main(int argc, char** argv) {
 
     if (!passesStartupChecks()) {
         glutLeaveMainLoop();
-        return FailedCheckStatus;
+        return FailureStatus;
     }
     // Only a folder whose game loaded is opened at the next start unasked.
     rememberGameFolder();
     glutMainLoop();
-    return 0;
+    return SuccessStatus;
 }
