@@ -119,6 +119,9 @@ void Editor::loadWeapon(int slot) {
     w.exp = image[at + ExpAt];
     w.maximumAmmo = word(at + MaximumAmmoAt);
     w.currentAmmo = word(at + CurrentAmmoAt);
+    // The keys move over the leading filled slots as the save holds them.
+    weaponCount = 0;
+    while (weaponCount < 5 && weapons[weaponCount].type != 0) ++weaponCount;
 }
 
 void Editor::storeWeapon(int slot) {
@@ -131,7 +134,11 @@ void Editor::storeWeapon(int slot) {
     setWord(at + CurrentAmmoAt, w.currentAmmo);
 }
 
-void Editor::loadItem(int slot) { items[slot].type = image[itemAt(slot)]; }
+void Editor::loadItem(int slot) {
+    items[slot].type = image[itemAt(slot)];
+    itemCount = 0;
+    while (itemCount < 24 && items[itemCount].type != 0) ++itemCount;
+}
 
 bool Editor::editorOpen() const { return healthStep != 0 || weapons[selectedWeapon].menuChoice != 0 || prompt != 0; }
 
@@ -169,12 +176,6 @@ void Editor::specialKey(int code) {
 }
 
 void Editor::frame() {
-    if (!(weapons[selectedWeapon].editStep == 1 || items[selectedItem].choosing)) {
-        weaponCount = 0;
-        while (weaponCount < 5 && weapons[weaponCount].type != 0) ++weaponCount;
-        itemCount = 0;
-        while (itemCount < 24 && items[itemCount].type != 0) ++itemCount;
-    }
     if (saveRequested) {
         saveRequested = false;
         saved = image;

@@ -74,7 +74,7 @@ struct Editor {
     std::array<uint8_t, ImageSize> saved{};  // the file's first bytes as loaded or last saved
     int focus = 1;                           // 0 health, 1 weapons, 2 items, 3 About, 4 EXIT
     int selectedWeapon = 0, selectedItem = 0;
-    int weaponCount = 0, itemCount = 0;  // as the last frame counted them
+    int weaponCount = 0, itemCount = 0;  // recounted whenever a slot is read from the image
     bool chooserOpen = false, altText = false, saveRequested = false;
     int healthStep = 0, current = 0, maximum = 0;
     int prompt = 0;  // 0 closed, 1 Save, 2 Don't Save, 3 Cancel
@@ -87,8 +87,7 @@ struct Editor {
     void load(const std::vector<uint8_t>& file);
     void key(unsigned char code, int modifiers);  // Shift 1, Ctrl 2, Alt 4
     void specialKey(int code);                    // GLUT's: Left 100, Up 101, Right 102, Down 103
-    // A frame: the counts, when no chooser hides the slots, then a
-    // requested save, which here always succeeds.
+    // A tick: a requested save, which here always succeeds.
     void frame();
     bool unsaved() const { return image != saved; }
     std::string title() const { return unsaved() ? "*Vellomar" : "Vellomar"; }
