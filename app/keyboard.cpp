@@ -80,16 +80,24 @@ void escapeKey() {
         selectedItem().cancel(uiState.selectedItemSlot);
 }
 
-void leftKey() {
-    if (uiState.focus == FocusWeapons) {
-        WeaponSlot& weapon = selectedWeapon();
-        if (weapon.menuChoice == MenuClosed) {
-            playCue(weaponCue);
-            if (--uiState.selectedWeaponSlot < 0) uiState.selectedWeaponSlot = lastSelectableWeaponSlot();
-        } else if (weapon.editStep >= StepChooser) {
-            weapon.moveSideways();
-        }
+// Left (-1) and Right (+1) on the weapons: the selection moves, Left
+// wrapping from the first slot to the last selectable one and Right from
+// past it to the first; in an open chooser or stats form they go sideways.
+void sidewaysOnWeapons(int step) {
+    WeaponSlot& weapon = selectedWeapon();
+    if (weapon.menuChoice == MenuClosed) {
+        playCue(weaponCue);
+        int32_t& slot = uiState.selectedWeaponSlot;
+        slot += step;
+        if (step < 0 && slot < 0) slot = lastSelectableWeaponSlot();
+        if (step > 0 && slot > lastSelectableWeaponSlot()) slot = 0;
+    } else if (weapon.editStep >= StepChooser) {
+        weapon.moveSideways();
     }
+}
+
+void leftKey() {
+    if (uiState.focus == FocusWeapons) sidewaysOnWeapons(-1);
     if (uiState.focus == FocusItems) {
         ItemSlot& item = selectedItem();
         if (!item.isChoosing()) {
@@ -116,15 +124,7 @@ void leftKey() {
 }
 
 void rightKey() {
-    if (uiState.focus == FocusWeapons) {
-        WeaponSlot& weapon = selectedWeapon();
-        if (weapon.menuChoice == MenuClosed) {
-            playCue(weaponCue);
-            if (++uiState.selectedWeaponSlot > lastSelectableWeaponSlot()) uiState.selectedWeaponSlot = 0;
-        } else if (weapon.editStep >= StepChooser) {
-            weapon.moveSideways();
-        }
-    }
+    if (uiState.focus == FocusWeapons) sidewaysOnWeapons(+1);
     if (uiState.focus == FocusItems) {
         ItemSlot& item = selectedItem();
         if (!item.isChoosing()) {

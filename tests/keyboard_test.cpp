@@ -6,6 +6,7 @@
 #include "editors/ui_state.h"
 #include "editors/weapon_slot.h"
 #include "profile/profile_image.h"
+#include "tests/support/keys.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -17,11 +18,6 @@
 
 namespace {
 
-struct Key {
-    bool special;
-    int code;
-    int modifiers;
-};
 constexpr Key Left{true, GLUT_KEY_LEFT, 0};
 constexpr Key Right{true, GLUT_KEY_RIGHT, 0};
 constexpr Key Up{true, GLUT_KEY_UP, 0};
@@ -36,13 +32,6 @@ constexpr Key ShiftX{false, 'X', GLUT_ACTIVE_SHIFT};
 constexpr Key Digit7{false, '7', 0};
 constexpr Key Backspace{false, 8, 0};
 constexpr Key Escape{false, 27, 0};
-
-void press(const Key& key) {
-    if (key.special)
-        routeSpecialKey(key.code);
-    else
-        routeKey(static_cast<unsigned char>(key.code), key.modifiers);
-}
 
 struct Case {
     const char* name;

@@ -7,6 +7,7 @@
 // whether the title would say "*Vellomar".
 #include "app/frame.h"
 #include "app/keyboard.h"
+#include "app/saving.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
@@ -17,6 +18,7 @@
 #include "tests/support/editable_bytes.h"
 #include "tests/support/editor_model.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/keys.h"
 #include "tools/temp_game_dir.h"
 
 #include <GL/glut.h>
@@ -87,12 +89,6 @@ Bytes randomProfile(std::mt19937& random) {
     return profile;
 }
 
-struct Key {
-    bool special;
-    int code;
-    int modifiers;
-};
-
 Key randomKey(std::mt19937& random) {
     std::uniform_int_distribution<int> perMille(0, 999);
     const int modifiers = perMille(random) < 850 ? 0 : std::uniform_int_distribution<int>(0, 7)(random);
@@ -116,13 +112,6 @@ bool endsOrSwitchesMode(const Key& key) {
     if (key.modifiers == GLUT_ACTIVE_ALT) return true;
     return key.modifiers != GLUT_ACTIVE_CTRL && uiState.focus == FocusExit &&
            (quitPrompt.choice == ChoiceSave || quitPrompt.choice == ChoiceDontSave);
-}
-
-void press(const Key& key) {
-    if (key.special)
-        routeSpecialKey(key.code);
-    else
-        routeKey(static_cast<unsigned char>(key.code), key.modifiers);
 }
 
 // A health field, once emptied by Enter or given a digit, stays within 0 to
@@ -337,13 +326,14 @@ TEST(RandomSessions, NeverCorruptTheSaveNorLeaveTheirRanges) {
                 uiState.fastBlink = static_cast<uint8_t>(random() & 1);
                 uiState.slowBlink = static_cast<uint8_t>(random() & 1);
                 const Records unchanged = Records::now();
+                serveSaveRequest();  // a tick: the save it serves, then the frame
                 drawFrame();
                 expected.frame();
                 ++frames;
                 ASSERT_TRUE(Records::now() == unchanged)
-                    << "a frame changed a record; seed " << seed << ", key " << step;
+                    << "a tick changed a record; seed " << seed << ", key " << step;
                 ASSERT_EQ(differenceFromModel(expected), "")
-                    << "after a frame; seed " << seed << ", key " << step << "; " << lastKeys(pressed);
+                    << "after a tick; seed " << seed << ", key " << step << "; " << lastKeys(pressed);
                 if (saving) {
                     ++saves;
                     broken = checkSavedFile(dir, file, loaded, expected);
