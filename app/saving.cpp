@@ -9,30 +9,27 @@
 
 namespace {
 
-// The process-wide notice: too large for the stack of a signal's last save.
+// What the latest save had to tell: process-wide, like every record, rather
+// than three paths' worth of text on the stack.
 ProfileNotice notice;
 
-void showNotice() {
-    if (notice.caption) showMessageBox(notice.caption, notice.text);
+// The notice asks whether to replace a file that changed on disk: true when
+// the player chose Overwrite. Where no box can ask, nothing is saved.
+bool playerAllowsOverwrite() {
+    const BoxAnswer answer = askInMessageBox(notice.caption, notice.text, "Overwrite");
+    if (answer == AnswerNoBox)
+        std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
+                     profilePath());
+    return answer == AnswerConfirm;
 }
 
 }  // namespace
 
 bool saveNow() {
     SaveResult result = saveProfile(false, notice);
-    if (result == SaveResult::ChangedOnDisk) {
-        const BoxAnswer answer = askInMessageBox(notice.caption, notice.text, "Overwrite");
-        if (answer == AnswerNoBox)
-            std::fprintf(stderr, "Your changes were not saved: no message box could ask whether to overwrite %s.\n",
-                         profilePath());
-        if (answer != AnswerConfirm) {
-            markFrameStale();
-            return false;
-        }
-        result = saveProfile(true, notice);
-    }
-    showNotice();
-    markFrameStale();  // whatever the save did is drawn afresh
+    if (result == SaveResult::ChangedOnDisk && playerAllowsOverwrite()) result = saveProfile(true, notice);
+    if (result != SaveResult::ChangedOnDisk && notice.caption) showMessageBox(notice.caption, notice.text);
+    markFrameStale();  // whatever the save did, and the boxes over the window, are drawn afresh
     return result == SaveResult::Saved;
 }
 

@@ -3,7 +3,8 @@
 // Between key presses the editor shows at most four different pictures,
 // one for each combination of the two blink flags; each is drawn once and
 // then only copied to the window. Whatever can change what is drawn marks
-// them stale: a key, a load, a save's outcome, a message box, a new window.
+// them stale: a key, a load, a save and what the shell shows of it, a new
+// window.
 #pragma once
 
 // Pictures 0 to 3 hold the frame with the blink flags as their number says
