@@ -35,7 +35,6 @@ void show(bool withDescription) {
     uiState.slowBlink = 1;
     uiState.altText = 0;
     uiState.chooserOpen = 0;
-    uiState.saveRequested = 0;  // a frame with this set would write the file
     healthEditor.step = 0;
     quitPrompt.choice = ChoiceClosed;
     for (WeaponSlot& slot : weaponSlots) {

@@ -23,4 +23,3 @@ void writeGameDirectory(const std::string& directory);
 void show(bool withDescription = false);
 
 }  // namespace busy_screen
-

@@ -13,6 +13,7 @@
 // Needs an X display (Xvfb is fine). All times are wall-clock: glFinish waits
 // for Mesa's rasteriser threads, whose work a per-thread CPU clock would miss.
 #include "app/frame.h"
+#include "app/frame_placement.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "benchmarks/alloc_counter.h"
@@ -24,6 +25,8 @@
 #include "profile/profile_image.h"
 #include "render/frame_cache.h"
 #include "render/gl_state.h"
+#include "render/layout.h"
+#include "render/offscreen_frame.h"
 #include "render/panels.h"
 #include "tools/temp_game_dir.h"
 
@@ -37,12 +40,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
-
-// The sound cues open an output device before main runs; the benchmark never
-// plays one, and without a sound device the program would end right there.
-// This runs before any ordinary static constructor.
-__attribute__((constructor(101))) static void silenceSound() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 namespace {
 
@@ -81,9 +80,30 @@ private:
     uint64_t finish_;
 };
 
+// Turns freeglut's event loop until `done` says so, or gives up after 30 s
+// (the window is slow to come under callgrind).
+template <typename Done>
+bool turnEventLoopUntil(Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        glutMainLoopEvent();
+        usleep(5000);
+    }
+    return done();
+}
+
 bool windowShown = false;
 void noteShown() { windowShown = true; }
 void drawNothing() {}
+
+// The size the X server last gave the window, once the editor's own
+// reshape rule has taken it.
+int windowWidth = 0, windowHeight = 0;
+void reshape(int width, int height) {
+    applyViewport(width, height);
+    windowWidth = width;
+    windowHeight = height;
+}
 
 // The program's own window, mapped and showing before anything is timed.
 bool openWindow() {
@@ -92,260 +112,193 @@ bool openWindow() {
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     createMainWindow();
-    glutReshapeFunc(applyViewport);
+    glutReshapeFunc(reshape);
     glutDisplayFunc(noteShown);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // slow under callgrind
-    while (!windowShown && std::chrono::steady_clock::now() < giveUp) {
-        glutMainLoopEvent();
-        usleep(5000);
-    }
+    const bool shown = turnEventLoopUntil([] { return windowShown && windowWidth > 0; });
     glutDisplayFunc(drawNothing);
-    applyViewport(WindowWidth, WindowHeight);
-    return windowShown;
+    return shown;
 }
 
-void BM_BareFrame(benchmark::State& state) {
-    AllocationTally tally;
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glutSwapBuffers();
-        finish();
-    }
-    tally.report(state);
+// What a failed step had to say; the row reports it and stops.
+const char* failure = nullptr;
+
+// Resizes the window, and waits until it has the size and the drawing area
+// fits it.
+void resizeWindow(int width, int height) {
+    glutReshapeWindow(width, height);
+    if (!turnEventLoopUntil([=] { return windowWidth == width && windowHeight == height; }))
+        failure = "the window was never resized";
 }
 
 constexpr int WarmUpFrames = 10;
 
 // The frame after a key: every key makes the cached pictures stale, so the
 // whole screen is drawn offscreen, then copied to the window.
-// Not inlined: callgrind counts the instructions spent inside it.
-[[gnu::noinline]] void busyFrameFinished() {
+void frameAfterKey() {
     markFrameStale();
     drawFrame();
+}
+
+// Not inlined: callgrind counts the instructions spent inside it.
+[[gnu::noinline]] void busyFrameFinished() {
+    frameAfterKey();
     finish();
 }
 
-void BM_BusyFrame(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) busyFrameFinished();
-    tally.report(state);
+void bareFrame() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
 }
 
-// The same screen with the form closed: the weapon's description and the
-// flashing slot frame are drawn instead of the form.
-void BM_BusyFrameWithDescription(benchmark::State& state) {
-    busy_screen::show(true);
-    AllocationTally tally;
-    for (auto _ : state) busyFrameFinished();
-    tally.report(state);
-    busy_screen::show();
+// One save, straight through the profile: no message box can stop the run.
+ProfileNotice saveNotice;
+void save() {
+    if (saveProfile(false, saveNotice) != SaveResult::Saved) failure = "save failed";
 }
 
-// A timer tick with nothing changed: the busy screen's cached picture copied
-// to the window.
-void BM_CachedFrame(benchmark::State& state) {
-    busy_screen::show();
-    busyFrameFinished();
-    AllocationTally tally;
-    for (auto _ : state) {
-        drawFrame();
-        finish();
-    }
-    tally.report(state);
+// The screen the editor opens on with the demo save, in a directory of its
+// own for the row's run.
+std::optional<TempGameDir> demoDirectory;
+void openDemoSave() {
+    demoDirectory.emplace();
+    fixtures::makeGameDirectory(demoDirectory->path());
+    uiState = UiState{};
+    loadEverything();
 }
-
-// The same tick in a window at scale 2: the cached picture copied twice its
-// size. The copy may allocate nothing in the editor's code either.
-void BM_CachedFrameAtScale2(benchmark::State& state) {
-    busy_screen::show();
-    busyFrameFinished();
-    framePlacement = FramePlacement{2, 0, 0, 2 * WindowWidth, 2 * WindowHeight, true};
-    AllocationTally tally;
-    for (auto _ : state) {
-        drawFrame();
-        finish();
-    }
-    tally.report(state);
-    framePlacement = FramePlacement{};
-    glutReshapeWindow(WindowWidth, WindowHeight);
-}
-
-// The screen the editor opens on with the demo save (three weapons, six
-// items, the first weapon's description), its highlight flashing as the
-// 33 ms timer flips it: after the first two ticks, both pictures come from
-// the cache.
-void BM_StartupScreenFrame(benchmark::State& state) {
-    {
-        TempGameDir demo;
-        fixtures::makeGameDirectory(demo.path());
-        uiState = UiState{};
-        loadEverything();
-        AllocationTally tally;
-        for (auto _ : state) {
-            uiState.fastBlink = uiState.fastBlink ? 0 : 1;
-            drawFrame();
-            finish();
-        }
-        tally.report(state);
-    }
+void backToBusySave() {
+    demoDirectory.reset();
     loadEverything();  // the busy save again, from the benchmark's own directory
-    busy_screen::show();
 }
 
-// As in glutMainLoop, each frame is followed by one turn of freeglut's event
-// loop, which carries out any window work the frame asked for.
-void BM_BareFrameWithEventLoop(benchmark::State& state) {
+// Where a row's drawing goes: the window's back buffer, or the offscreen
+// picture the editor draws every pass into (the first of the cached frames,
+// stale again once the row has run).
+enum class Target { Window, Picture };
+
+// What follows each step, inside the timing.
+enum class Ending {
+    Finish,              // glFinish: the rasteriser's work is counted
+    FinishAndEventTurn,  // then, as in glutMainLoop, one turn of freeglut's
+                         // event loop, which carries out any window work the
+                         // frame asked for
+    EventTurn,           // only that turn
+    Nothing,
+};
+
+// One benchmark: each iteration is `step`, then `ending`. Every row starts
+// on the busy screen with its pictures stale; `setUp` changes that first,
+// and `tearDown` undoes what the busy screen does not.
+struct Row {
+    const char* name;
+    void (*step)();
+    Target target = Target::Window;
+    Ending ending = Ending::Finish;
+    void (*setUp)() = nullptr;
+    void (*tearDown)() = nullptr;
+    void (*untimedBeforeStep)() = nullptr;
+};
+
+constexpr Row rows[] = {
+    {"BM_BareFrame", bareFrame},
+    {"BM_BusyFrame", frameAfterKey},
+    // The same screen with the form closed: the weapon's description and
+    // the flashing slot frame are drawn instead of the form.
+    {"BM_BusyFrameWithDescription", frameAfterKey, Target::Window, Ending::Finish, [] { busy_screen::show(true); }},
+    // A timer tick with nothing changed: the busy screen's cached picture
+    // copied to the window.
+    {"BM_CachedFrame", drawFrame, Target::Window, Ending::Finish, busyFrameFinished},
+    // The same tick in a window at scale 2: the cached picture copied twice
+    // its size. The copy may allocate nothing in the editor's code either.
+    {"BM_CachedFrameAtScale2", drawFrame, Target::Window, Ending::Finish,
+     [] {
+         busyFrameFinished();
+         framePlacement = FramePlacement{2, 0, 0, 2 * FrameWidth, 2 * FrameHeight, true};
+         resizeWindow(framePlacement.width, framePlacement.height);
+         drawFrame();  // the first copy at this scale compiles the rasteriser's shader for it
+         finish();
+     },
+     [] {
+         framePlacement = FramePlacement{};
+         resizeWindow(FrameWidth, FrameHeight);
+     }},
+    // The screen the editor opens on with the demo save (three weapons, six
+    // items, the first weapon's description), its highlight flashing as the
+    // 33 ms timer flips it: after the first two ticks, both pictures come
+    // from the cache.
+    {"BM_StartupScreenFrame",
+     [] {
+         uiState.fastBlink = uiState.fastBlink ? 0 : 1;
+         drawFrame();
+     },
+     Target::Window, Ending::Finish, openDemoSave, backToBusySave},
+    {"BM_BareFrameWithEventLoop", bareFrame, Target::Window, Ending::FinishAndEventTurn},
+    {"BM_BusyFrameWithEventLoop", frameAfterKey, Target::Window, Ending::FinishAndEventTurn},
+    // glutReshapeWindow to the size the window already has, then the event
+    // loop turn that sends it to the X server; against BM_EventLoopTurn alone.
+    {"BM_SameSizeReshape", [] { glutReshapeWindow(FrameWidth, FrameHeight); }, Target::Window, Ending::EventTurn},
+    {"BM_EventLoopTurn", [] {}, Target::Window, Ending::EventTurn},
+    {"BM_Panels",
+     [] {
+         drawUpperPanel(!uiState.chooserOpen);
+         drawLowerPanel();
+     },
+     Target::Picture},
+    {"BM_WeaponPass", [] { drawWeaponPass(uiState); }, Target::Picture},
+    {"BM_ItemPass", [] { drawItemPass(uiState); }, Target::Picture},
+    {"BM_ItemChooser", [] { itemSlots[uiState.selectedItemSlot].drawChooser(uiState); }, Target::Picture,
+     Ending::Finish,
+     [] {
+         itemSlots[uiState.selectedItemSlot].choosing = 1;
+         uiState.chooserOpen = 1;
+     }},
+    {"BM_HealthBar", [] { healthEditor.drawBar(0); }, Target::Picture},
+    {"BM_WeaponStatsForm", [] { weaponSlots[0].drawEditForm(uiState); }, Target::Picture},
+    {"BM_StartupLoad", loadEverything, Target::Window, Ending::Nothing},
+    // Every save after the run's first (which is not timed): temporary file,
+    // fsync, rename, directory fsync.
+    {"BM_SaveProfile", save, Target::Window, Ending::Nothing, save},
+    // The first save of a run also copies the file as it was to
+    // Profile.dat.bak, with its own fsyncs. Reloading (untimed) makes every
+    // save a first one.
+    {"BM_SaveProfileFirstOfRun", save, Target::Window, Ending::Nothing, nullptr, nullptr, [] { loadProfile(); }},
+};
+
+void run(const Row& row, benchmark::State& state) {
+    busy_screen::show();
+    markFrameStale();
+    failure = nullptr;
+    if (row.setUp) row.setUp();
+    if (failure) state.SkipWithError(failure);
+    if (row.target == Target::Picture) beginPicture(0);
     AllocationTally tally;
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glutSwapBuffers();
-        finish();
-        glutMainLoopEvent();
+        if (row.untimedBeforeStep) {
+            state.PauseTiming();
+            row.untimedBeforeStep();
+            state.ResumeTiming();
+        }
+        row.step();
+        if (row.ending == Ending::Finish || row.ending == Ending::FinishAndEventTurn) finish();
+        if (row.ending == Ending::FinishAndEventTurn || row.ending == Ending::EventTurn) glutMainLoopEvent();
+        if (failure) {
+            state.SkipWithError(failure);
+            break;
+        }
     }
     tally.report(state);
-}
-
-void BM_BusyFrameWithEventLoop(benchmark::State& state) {
+    if (row.target == Target::Picture) endPicture();
+    if (row.tearDown) row.tearDown();
     busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        busyFrameFinished();
-        glutMainLoopEvent();
-    }
-    tally.report(state);
+    markFrameStale();
 }
 
-// glutReshapeWindow to the size the window already has, then the event-loop
-// turn that sends it to the X server; against BM_EventLoopTurn alone.
-void BM_SameSizeReshape(benchmark::State& state) {
-    AllocationTally tally;
-    for (auto _ : state) {
-        glutReshapeWindow(WindowWidth, WindowHeight);
-        glutMainLoopEvent();
-    }
-    tally.report(state);
+void registerRows() {
+    for (const Row& row : rows)
+        benchmark::RegisterBenchmark(row.name, [&row](benchmark::State& state) { run(row, state); })
+            ->UseRealTime()
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMicrosecond);
 }
-
-void BM_EventLoopTurn(benchmark::State& state) {
-    AllocationTally tally;
-    for (auto _ : state) glutMainLoopEvent();
-    tally.report(state);
-}
-
-void BM_Panels(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        drawUpperPanel(!uiState.chooserOpen);
-        drawLowerPanel();
-        finish();
-    }
-    tally.report(state);
-}
-
-void BM_WeaponPass(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        drawWeaponPass(uiState);
-        finish();
-    }
-    tally.report(state);
-}
-
-void BM_ItemPass(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        drawItemPass(uiState);
-        finish();
-    }
-    tally.report(state);
-}
-
-void BM_ItemChooser(benchmark::State& state) {
-    busy_screen::show();
-    ItemSlot& slot = itemSlots[uiState.selectedItemSlot];
-    slot.choosing = 1;
-    uiState.chooserOpen = 1;
-    AllocationTally tally;
-    for (auto _ : state) {
-        slot.drawChooser(uiState);
-        finish();
-    }
-    tally.report(state);
-    busy_screen::show();
-}
-
-void BM_HealthBar(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        healthEditor.drawBar(0);
-        finish();
-    }
-    tally.report(state);
-}
-
-void BM_WeaponStatsForm(benchmark::State& state) {
-    busy_screen::show();
-    AllocationTally tally;
-    for (auto _ : state) {
-        weaponSlots[0].drawEditForm(uiState);
-        finish();
-    }
-    tally.report(state);
-}
-
-void BM_StartupLoad(benchmark::State& state) {
-    AllocationTally tally;
-    for (auto _ : state) loadEverything();
-    tally.report(state);
-    busy_screen::show();
-}
-
-// Every save after the run's first: temporary file, fsync, rename, directory
-// fsync.
-void BM_SaveProfile(benchmark::State& state) {
-    if (!saveProfile()) state.SkipWithError("the first save failed");
-    for (auto _ : state) {
-        if (!saveProfile()) state.SkipWithError("save failed");
-    }
-}
-
-// The first save of a run also copies the file as it was to Profile.dat.bak,
-// with its own fsyncs. Reloading (untimed) makes every save a first one.
-void BM_SaveProfileFirstOfRun(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        loadProfile();
-        state.ResumeTiming();
-        if (!saveProfile()) state.SkipWithError("save failed");
-    }
-    busy_screen::show();
-}
-
-#define FRAME_BENCHMARK(name) BENCHMARK(name)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)
-FRAME_BENCHMARK(BM_BareFrame);
-FRAME_BENCHMARK(BM_BusyFrame);
-FRAME_BENCHMARK(BM_BusyFrameWithDescription);
-FRAME_BENCHMARK(BM_CachedFrame);
-FRAME_BENCHMARK(BM_CachedFrameAtScale2);
-FRAME_BENCHMARK(BM_StartupScreenFrame);
-FRAME_BENCHMARK(BM_BareFrameWithEventLoop);
-FRAME_BENCHMARK(BM_BusyFrameWithEventLoop);
-FRAME_BENCHMARK(BM_SameSizeReshape);
-FRAME_BENCHMARK(BM_EventLoopTurn);
-FRAME_BENCHMARK(BM_Panels);
-FRAME_BENCHMARK(BM_WeaponPass);
-FRAME_BENCHMARK(BM_ItemPass);
-FRAME_BENCHMARK(BM_ItemChooser);
-FRAME_BENCHMARK(BM_HealthBar);
-FRAME_BENCHMARK(BM_WeaponStatsForm);
-FRAME_BENCHMARK(BM_StartupLoad);
-FRAME_BENCHMARK(BM_SaveProfile);
-FRAME_BENCHMARK(BM_SaveProfileFirstOfRun);
 
 // The console report, remembering each benchmark's time (the median when
 // repetitions were asked for) for the summary lines after it.
@@ -425,18 +378,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Neither counted nor timed: the first frames compile the rasteriser's
+    // shaders.
+    for (int frame = 0; frame < WarmUpFrames; ++frame) {
+        frameAfterKey();
+        glFinish();
+    }
     if (busyFrames > 0) {
-        busy_screen::show();
-        // Uncounted: the first frames compile the rasteriser's shaders.
-        for (int frame = 0; frame < WarmUpFrames; ++frame) {
-            markFrameStale();
-            drawFrame();
-            glFinish();
-        }
         for (int frame = 0; frame < busyFrames; ++frame) busyFrameFinished();
         return 0;
     }
 
+    registerRows();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "busy/bare ratio", "BM_BusyFrame", "BM_BareFrame");
