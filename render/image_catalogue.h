@@ -51,27 +51,25 @@ struct ImageSet {
     constexpr const unsigned char* frame(int index) const { return pixels + index * width * height * 3; }
 };
 
+// The width, height and number of frames of every set, in PictureSet order.
+struct PictureSetSize {
+    int32_t width, height, frameCount;
+};
+inline constexpr PictureSetSize PictureSetSizes[] = {
+#define SIZE(set, name, xpm, width, height, frames) {width, height, frames},
+    PICTURE_SETS(SIZE)
+#undef SIZE
+};
+
 // One picture: a frame of a set of the catalogue. This is what records hold
 // and what drawImage draws.
 struct Picture {
     PictureSet set;
     uint8_t frame;
 
-    constexpr int32_t width() const { return setSize(set).width; }
-    constexpr int32_t height() const { return setSize(set).height; }
+    constexpr int32_t width() const { return PictureSetSizes[static_cast<int>(set)].width; }
+    constexpr int32_t height() const { return PictureSetSizes[static_cast<int>(set)].height; }
     const unsigned char* pixels() const;  // for the atlas, the picture sheet and the tests
-
-    struct Size {
-        int32_t width, height, frameCount;
-    };
-    static constexpr Size setSize(PictureSet set) {
-        constexpr Size sizes[] = {
-#define SIZE(set, name, xpm, width, height, frames) {width, height, frames},
-            PICTURE_SETS(SIZE)
-#undef SIZE
-        };
-        return sizes[static_cast<int>(set)];
-    }
 };
 
 constexpr bool operator==(Picture a, Picture b) { return a.set == b.set && a.frame == b.frame; }

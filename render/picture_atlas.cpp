@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -43,25 +44,24 @@ struct SetPieces {
     int framesPerPiece;
 };
 
-constexpr int SetCount = 0
-#define COUNT(set, name, xpm, width, height, frames) +1
-    PICTURE_SETS(COUNT)
-#undef COUNT
-    ;
+constexpr int SetCount = static_cast<int>(std::size(PictureSetSizes));
 
 // Every set fits a piece, and all their pieces fit the atlas: checked here,
 // so that every picture of the catalogue can be drawn from it.
-constexpr int piecesFor(Picture::Size size) {
-    const int framesPerPiece = MaxPieceRows / size.height;
-    return (size.frameCount + framesPerPiece - 1) / framesPerPiece;
-}
 #define FITS(set, name, xpm, width, height, frames) \
     static_assert(width <= AtlasWidth && height <= MaxPieceRows, name " fits a piece");
 PICTURE_SETS(FITS)
 #undef FITS
-#define PIECES(set, name, xpm, width, height, frames) +piecesFor(Picture::Size{width, height, frames})
-static_assert(0 PICTURE_SETS(PIECES) <= MaxPieces, "every picture has room in the atlas");
-#undef PIECES
+constexpr int piecesFor(PictureSetSize size) {
+    const int framesPerPiece = MaxPieceRows / size.height;
+    return (size.frameCount + framesPerPiece - 1) / framesPerPiece;
+}
+constexpr int piecesNeeded() {
+    int pieces = 0;
+    for (const PictureSetSize& size : PictureSetSizes) pieces += piecesFor(size);
+    return pieces;
+}
+static_assert(piecesNeeded() <= MaxPieces, "every picture has room in the atlas");
 
 struct Atlas {
     Piece pieces[MaxPieces];
