@@ -32,6 +32,10 @@ void startNewGlContext() {
     forgetGlyphAtlas();
     forgetPictures();
     forgetDrawingMode();
+    markPicturesLost();
+}
+
+void markPicturesLost() {
     currentPictures = 0;
     windowNew = true;
 }

@@ -21,6 +21,10 @@ void notePictureDrawn(int picture);
 // Every cached frame is drawn again before it is shown.
 void markFrameStale();
 
+// Every picture, the panels too, is drawn again before it is shown, and the
+// next frame goes straight into the window, as a new window's first does.
+void markPicturesLost();
+
 // A new window's GL context is current: every texture and offscreen
 // picture of the old one is gone and is made again when next needed, and
 // the window has shown no frame yet. Sets the clear colour.

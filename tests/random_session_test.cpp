@@ -396,7 +396,7 @@ TEST(RandomSessions, CachedFramesAreTheFramesDrawnAfresh) {
 
             drawPicture(picture);  // what the cache gives after the key
             const Region afterKey = shownFrame();
-            startNewGlContext();  // drawn from nothing, the panels too
+            markPicturesLost();  // drawn from nothing, the panels too
             drawPicture(picture);
             const Region fresh = shownFrame();
             ASSERT_TRUE(samePixels(afterKey, fresh)) << where() << ": the key left a stale picture";

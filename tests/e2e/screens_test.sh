@@ -12,6 +12,24 @@ stop_virtual_display() {
 }
 # shot NAME OPTIONS KEYS...: a fresh editor started with OPTIONS (words, may
 # be ""), KEYS pressed, its window as NAME.png.
+# same_png A B: the two screenshots show the same pixels.
+same_png() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# both_start_phases: the start screen blinks; its two pictures are kept as
+# start-a.png and start-b.png (the same one twice when it shows no blink in
+# two seconds, as a starved editor might).
+both_start_phases() {
+    take_screenshot "$SCRATCH/start-b.png"
+    ! same_png "$SCRATCH/start-a.png" "$SCRATCH/start-b.png"
+}
+
+# shows_keys_taken PNG: a screenshot that is neither start picture and that
+# a second screenshot agrees with; it is kept as PNG.
+shows_keys_taken() {
+    take_screenshot "$1"
+    ! same_png "$1" "$SCRATCH/start-a.png" && ! same_png "$1" "$SCRATCH/start-b.png" && settled "$1"
+}
+
 shot() {
     local name=$1 options=$2
     shift 2
@@ -19,15 +37,22 @@ shot() {
     dir=$(new_game_dir "$name")
     # shellcheck disable=SC2086
     start_editor "$dir" "$VELLOMAR" $options
-    [ $# -eq 0 ] || press "$@"
     # With no window manager a new window stands at (-1, -1), its first row
     # and column off the screen, where a screenshot cannot see them.
     xdotool windowmove --sync "$EDITOR_WINDOW" 0 0
     GEOMETRY=$(window_geometry)
-    # The states shown do not blink: once two screenshots agree, the frame
-    # has caught up with the keys, however busy the machine.
-    take_screenshot "$SCRATCH/$name.png"
-    wait_until 5 settled "$SCRATCH/$name.png"
+    if [ $# -eq 0 ]; then
+        take_screenshot "$SCRATCH/$name.png"
+    else
+        # The states shown do not blink, and none is the start screen: once
+        # a screenshot is neither start picture and a second one agrees, the
+        # frame has caught up with the keys, however busy the machine.
+        take_screenshot "$SCRATCH/start-a.png"
+        wait_until 2 both_start_phases || true
+        press "$@"
+        wait_until 10 shows_keys_taken "$SCRATCH/$name.png"
+        GEOMETRY=$(window_geometry)
+    fi
     kill "$EDITOR_PID"
     wait "$EDITOR_PID" 2>/dev/null
 }
