@@ -68,7 +68,7 @@ int printHelp() {
     std::fputs(Usage, stdout);
     std::fputs(Help, stdout);
     // Where a player puts sounds of their own; the manual lists the rest.
-    std::printf("Sounds: weapon.wav and item.wav, looked for first in %s.\n", CueFolders[0]);
+    std::printf("Sounds: weapon.wav and item.wav, looked for first in %s.\n", FirstCueFolder);
     std::fputs(Options, stdout);
     return finishOutput();
 }

@@ -20,12 +20,9 @@ struct SoundCue {
 extern SoundCue weaponCue;
 extern SoundCue itemCue;
 
-// Where the cues are looked for, in this order, for the help text.
-constexpr const char* CueFolders[] = {
-    "sounds/ in the game folder",
-    "sounds/ beside the program",
-    "../share/vellomar/sounds/ beside the program (an installed editor)",
-};
+// The first place the cues are looked for, where a player puts sounds of
+// their own, for the help text (the manual lists the places after it).
+constexpr char FirstCueFolder[] = "sounds/ in the game folder";
 
 // Opens weaponCue, then itemCue: loads both files, then opens sound output
 // for them. False when a file could not be loaded: the editor must end,
