@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -19,7 +20,6 @@ namespace {
 constexpr int Scale = 2;
 constexpr int AtlasWidth = 512;  // in stored pixels; the texture is twice as wide
 constexpr int MaxPieceRows = 64;
-constexpr int AtlasHeightLimit = 1024;  // far more than the catalogue needs
 constexpr int MaxPieces = 64;
 constexpr int PaletteSize = 16;  // fill colours, one stored pixel each, in the last row
 
@@ -52,9 +52,10 @@ constexpr int SetCount = static_cast<int>(std::size(PictureSetSizes));
     static_assert(width <= AtlasWidth && height <= MaxPieceRows, name " fits a piece");
 PICTURE_SETS(FITS)
 #undef FITS
+// A piece holds as many whole frames of its set as fit in its rows.
+constexpr int framesPerPiece(int32_t frameHeight) { return MaxPieceRows / frameHeight; }
 constexpr int piecesFor(PictureSetSize size) {
-    const int framesPerPiece = MaxPieceRows / size.height;
-    return (size.frameCount + framesPerPiece - 1) / framesPerPiece;
+    return (size.frameCount + framesPerPiece(size.height) - 1) / framesPerPiece(size.height);
 }
 constexpr int piecesNeeded() {
     int pieces = 0;
@@ -85,10 +86,10 @@ const char CopyTexelProgram[] =
     "END\n";
 
 void addPieces(int set, const ImageSet& images) {
-    const int framesPerPiece = MaxPieceRows / images.height;
-    atlas.sets[set] = SetPieces{atlas.pieceCount, framesPerPiece};
-    for (int first = 0; first < images.frameCount; first += framesPerPiece) {
-        const int frames = std::min(framesPerPiece, images.frameCount - first);
+    const int perPiece = framesPerPiece(images.height);
+    atlas.sets[set] = SetPieces{atlas.pieceCount, perPiece};
+    for (int first = 0; first < images.frameCount; first += perPiece) {
+        const int frames = std::min(perPiece, images.frameCount - first);
         atlas.pieces[atlas.pieceCount++] = Piece{images.frame(first), images.width, frames * images.height, 0, 0};
     }
 }
@@ -101,7 +102,8 @@ void layOut() {
     Piece* order[MaxPieces];
     for (int i = 0; i < atlas.pieceCount; ++i) order[i] = &atlas.pieces[i];
     std::stable_sort(order, order + atlas.pieceCount, [](const Piece* a, const Piece* b) { return a->rows > b->rows; });
-    ShelfPacker packer{AtlasWidth, AtlasHeightLimit};
+    // The texture is as tall as the shelves need: no height refuses a piece.
+    ShelfPacker packer{AtlasWidth, std::numeric_limits<int>::max()};
     for (int i = 0; i < atlas.pieceCount; ++i) packer.place(order[i]->width, order[i]->rows, order[i]->x, order[i]->y);
     atlas.height = packer.usedHeight() + 1;  // and the palette's row
     atlas.texelWidth = 1.0f / AtlasWidth;
