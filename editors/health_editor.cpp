@@ -80,16 +80,17 @@ void HealthEditor::stepDown() {
     if (step == 4) step = 1;
 }
 
+int32_t* HealthEditor::editedField() { return step == 1 ? &current : step == 2 ? &maximum : nullptr; }
+
 void HealthEditor::typeDigit(char character) {
-    int32_t* field = step == 1 ? &current : step == 2 ? &maximum : nullptr;
+    int32_t* field = editedField();
     if (!field) return;
     appendDigit(*field, character, MaximumDigits);
     if (*field > HealthLimit) *field = HealthLimit;
 }
 
 void HealthEditor::eraseDigit() {
-    int32_t* field = step == 1 ? &current : step == 2 ? &maximum : nullptr;
-    if (field) dropLastDigit(*field);
+    if (int32_t* field = editedField()) dropLastDigit(*field);
 }
 
 void HealthEditor::drawBar(uint8_t highlight) const {

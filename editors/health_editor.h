@@ -21,6 +21,10 @@ struct HealthEditor {
     // Escape: closes the form and puts back both values as the image holds them.
     void cancel();
 
+    // The field the digit keys type into: current at step 1, maximum at
+    // step 2, none at OK or while closed.
+    int32_t* editedField();
+
     void drawBar(uint8_t highlight) const;
     void drawForm(bool caretShown) const;
 };
