@@ -25,8 +25,8 @@ const char Help[] =
     "the current folder, the one last edited, or one you choose), or the save FILE.\n"
     "\n"
     "Keys: the arrows move, Enter opens and confirms, 0-9 and Backspace type numbers,\n"
-    "Escape closes, Ctrl+S saves, Alt+Enter switches to full screen; Enter on EXIT\n"
-    "asks to save and quit.\n";
+    "Escape closes, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves, Alt+Enter switches to\n"
+    "full screen; Enter on EXIT asks to save and quit.\n";
 
 const char Options[] =
     "\n"

@@ -4,6 +4,7 @@
 #include "app/key_modifiers.h"
 #include "app/saving.h"
 #include "audio/sound_cue.h"
+#include "editors/edit_history.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/quit_prompt.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 13;
 constexpr int KeyCtrlS = 19;  // Ctrl+S arrives as its control character
+constexpr int KeyCtrlY = 25;
+constexpr int KeyCtrlZ = 26;
 constexpr int KeyEscape = 27;
 constexpr int KeyX = 'x';
 
@@ -78,6 +81,25 @@ void escapeKey() {
         selectedWeapon().cancel(uiState.selectedWeaponSlot);
     else if (selectedItem().isChoosing())
         selectedItem().cancel(uiState.selectedItemSlot);
+}
+
+// What Escape would close, if anything is open.
+bool somethingToCancel() {
+    return quitPrompt.isOpen() || healthEditor.isActive() || selectedWeapon().menuChoice != MenuClosed ||
+           selectedItem().isChoosing();
+}
+
+// An open form or chooser is what Ctrl+Z takes back first; the confirmed
+// edits wait until it is closed.
+void undoKey() {
+    if (somethingToCancel())
+        escapeKey();
+    else
+        editHistory.undo();
+}
+
+void redoKey() {
+    if (!somethingToCancel()) editHistory.redo();
 }
 
 // Left (-1) and Right (+1) on the weapons: the selection moves, Left
@@ -202,9 +224,9 @@ void downKey() {
 
 }  // namespace
 
-void routeKey(unsigned char rawKey, int modifiers) {
-    markFrameStale();  // any key may change what is drawn
-    const int key = lowerCase(rawKey);
+namespace {
+
+void routeOrdinaryKey(int key, int modifiers) {
 
     if (key == KeyEnter && modifiers != GLUT_ACTIVE_ALT && modifiers != GLUT_ACTIVE_CTRL) enterKey();
     if (isDigitKey(key)) {
@@ -220,6 +242,20 @@ void routeKey(unsigned char rawKey, int modifiers) {
     if (modifiers == GLUT_ACTIVE_CTRL && key == KeyCtrlS) uiState.saveRequested = 1;
     // Served by the next tick; a second Alt+Enter before it takes it back.
     if (modifiers == GLUT_ACTIVE_ALT && key == KeyEnter) uiState.fullScreenRequested ^= 1;
+    if (modifiers == GLUT_ACTIVE_CTRL && key == KeyCtrlZ) undoKey();
+    if ((modifiers == GLUT_ACTIVE_CTRL && key == KeyCtrlY) ||
+        (modifiers == (GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT) && key == KeyCtrlZ))
+        redoKey();
+}
+
+}  // namespace
+
+void routeKey(unsigned char rawKey, int modifiers) {
+    markFrameStale();  // any key may change what is drawn
+    routeOrdinaryKey(lowerCase(rawKey), modifiers);
+    // Every change a key makes to the image is a confirmed edit; an undo or
+    // redo left the image as the history shows it, so it records nothing.
+    editHistory.noteConfirmedEdit();
 }
 
 void routeSpecialKey(int key) {

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/message_box.h"
+#include "editors/edit_history.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/ui_state.h"
@@ -30,6 +31,7 @@ void loadEverything() {
     for (int i = 0; i < WeaponSlotCount; ++i) weaponSlots[i].load(i);
     for (int i = 0; i < ItemSlotCount; ++i) itemSlots[i].load(i);
     healthEditor.loadFromProfile();
+    editHistory.start();
     markFrameStale();
 }
 

@@ -102,6 +102,9 @@ Key randomKey(std::mt19937& random) {
     if (kind < 890) return {false, 27, modifiers};         // Escape
     if (kind < 914) return {true, 112 + std::uniform_int_distribution<int>(0, 5)(random), modifiers};
     if (kind < 944) return {true, std::uniform_int_distribution<int>(1, 200)(random), modifiers};
+    if (kind < 960) return {false, 26, GLUT_ACTIVE_CTRL};                      // Ctrl+Z
+    if (kind < 968) return {false, 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT};  // Ctrl+Shift+Z
+    if (kind < 976) return {false, 25, GLUT_ACTIVE_CTRL};                      // Ctrl+Y
     return {false, std::uniform_int_distribution<int>(0, 255)(random), modifiers};
 }
 
@@ -126,6 +129,9 @@ struct HealthWatch {
         // Escape takes both back to the image's values, which may be loaded ones.
         const bool escape = !key.special && key.code == 27;
         if (escape && stepBefore != 0 && healthEditor.step == 0) currentRetyped = maximumRetyped = false;
+        // So do Ctrl+Z and Ctrl+Y, and an undo may bring back loaded values.
+        const bool undoOrRedo = !key.special && (key.code == 25 || key.code == 26);
+        if (undoOrRedo) currentRetyped = maximumRetyped = false;
     }
 };
 

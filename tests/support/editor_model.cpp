@@ -92,6 +92,9 @@ const char* rarePathName(int path) {
         "Right past the first empty item slot, 18 filled",
         "Down leaving the item grid",
         "a save while a chooser is open",
+        "an undo back past the state last saved",
+        "an edit after an undo dropping the redo",
+        "Ctrl+Z cancelling what was open",
     };
     return names[path];
 }
@@ -104,6 +107,8 @@ void Editor::load(const std::vector<uint8_t>& file) {
     for (int i = 0; i < 24; ++i) loadItem(i);
     current = word(CurrentHealthAt);
     maximum = word(MaximumHealthAt);
+    states.assign(1, image);
+    shown = 0;
 }
 
 void Editor::setWord(int low, int value) {
@@ -162,6 +167,59 @@ void Editor::key(unsigned char code, int modifiers) {
         if (chooserOpen) ++reached[SaveWhileChooserOpen];
     }
     // Alt+Enter switches the display mode and reaches no editor.
+    // Ctrl+Z first cancels whatever Escape would; only with nothing open does
+    // it (or Ctrl+Y, Ctrl+Shift+Z) step through the confirmed edits.
+    if (modifiers == Ctrl && key == 26) {
+        if (somethingToCancel()) {
+            ++reached[UndoClosedAForm];
+            escape();
+        } else if (shown > 0) {
+            if (states[shown] == saved) ++reached[UndoneAcrossASave];
+            showState(shown - 1);
+        }
+    }
+    if (((modifiers == Ctrl && key == 25) || (modifiers == (Ctrl | Shift) && key == 26)) && !somethingToCancel() &&
+        shown + 1 < states.size())
+        showState(shown + 1);
+    noteEdit();
+}
+
+bool Editor::somethingToCancel() const { return editorOpen() || items[selectedItem].choosing; }
+
+// Any key that left the image other than the state shown made an edit.
+void Editor::noteEdit() {
+    if (image == states[shown]) return;
+    if (shown + 1 < states.size()) ++reached[RedoDropped];
+    states.resize(shown + 1);
+    states.push_back(image);
+    ++shown;
+}
+
+// The state's bytes come back with every record read from them; the focus
+// and selection go to the first byte (in file order) that differs.
+void Editor::showState(std::size_t state) {
+    int first = -1;
+    for (int i = 0; i < ImageSize && first < 0; ++i)
+        if (states[shown][i] != states[state][i]) first = i;
+    shown = state;
+    image = states[state];
+    for (int s = 0; s < 5; ++s) loadWeapon(s);
+    for (int i = 0; i < 24; ++i) loadItem(i);
+    current = word(CurrentHealthAt);
+    maximum = word(MaximumHealthAt);
+    if (first < 0) return;
+    if (first < 56) {
+        focus = 0;
+    } else if (first < 216) {
+        focus = 1;
+        selectedWeapon = (first - 56) / 20;
+    } else {
+        focus = 2;
+        selectedItem = (first - 216) / 4;
+    }
+    const int lastWeapon = weaponCount < 5 ? weaponCount : 4, lastItem = itemCount < 24 ? itemCount : 23;
+    if (selectedWeapon > lastWeapon) selectedWeapon = lastWeapon;
+    if (selectedItem > lastItem) selectedItem = lastItem;
 }
 
 void Editor::specialKey(int code) {

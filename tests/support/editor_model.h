@@ -54,6 +54,9 @@ enum RarePath {
     ItemRightPastEmptyAt18,  // ... exactly 18 filled, the last count that goes to slot 12
     ItemGridLeftDownward,    // Down with nothing below: the focus goes to About
     SaveWhileChooserOpen,
+    UndoneAcrossASave,       // Ctrl+Z back past the state last saved
+    RedoDropped,             // an edit after an undo, with something to redo
+    UndoClosedAForm,         // Ctrl+Z that only cancelled what was open
     RarePathCount
 };
 const char* rarePathName(int path);
@@ -81,6 +84,10 @@ struct Editor {
     Weapon weapons[5];
     Item items[24];
     Ending ending = Ending::Running;
+    // The image as loaded and after each change a key made to it; the image
+    // is states[shown]. Ctrl+Z and Ctrl+Y walk along it.
+    std::vector<std::array<uint8_t, ImageSize>> states;
+    std::size_t shown = 0;
     std::array<long, RarePathCount> reached{};
 
     // The file's bytes; a short file leaves the rest zero.
@@ -114,6 +121,9 @@ private:
     void weaponDown();
     void weaponSideways();
     bool editorOpen() const;
+    bool somethingToCancel() const;
+    void noteEdit();
+    void showState(std::size_t state);
 };
 
 }  // namespace model

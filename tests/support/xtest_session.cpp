@@ -37,6 +37,7 @@ struct Press {
     KeySym symbol;
     bool control;
     const char* name;
+    bool shift = false;
 };
 
 std::string gameDir, editorPath;
@@ -137,9 +138,12 @@ std::string titleOf(Display* display, Window window) {
 void send(Display* display, const Press& press) {
     const KeyCode code = XKeysymToKeycode(display, press.symbol);
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     if (press.control) XTestFakeKeyEvent(display, control, True, CurrentTime);
+    if (press.shift) XTestFakeKeyEvent(display, shift, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (press.shift) XTestFakeKeyEvent(display, shift, False, CurrentTime);
     if (press.control) XTestFakeKeyEvent(display, control, False, CurrentTime);
     XFlush(display);
 }
@@ -156,6 +160,9 @@ void play(model::Editor& editor, const Press& press) {
         case XK_Escape: editor.key(27, 0); break;
         case XK_x: editor.key('x', 0); break;
         case XK_s: editor.key(press.control ? 19 : 's', press.control ? 2 : 0); break;
+        // Ctrl+Z and Ctrl+Y arrive as their control characters, Shift counted.
+        case XK_z: editor.key(26, press.shift ? 3 : 2); break;
+        case XK_y: editor.key(25, 2); break;
         default: editor.key(static_cast<unsigned char>('0' + (press.symbol - XK_0)), 0); break;
     }
 }
@@ -164,7 +171,7 @@ Press randomPress(std::mt19937& random) {
     static const Press arrows[] = {
         {XK_Left, false, "Left"}, {XK_Up, false, "Up"}, {XK_Right, false, "Right"}, {XK_Down, false, "Down"}};
     static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    const int kind = std::uniform_int_distribution<int>(0, 99)(random);
+    const int kind = std::uniform_int_distribution<int>(0, 109)(random);
     if (kind < 45) return arrows[kind % 4];
     if (kind < 65) return {XK_Return, false, "Return"};
     if (kind < 82) {
@@ -174,7 +181,10 @@ Press randomPress(std::mt19937& random) {
     if (kind < 88) return {XK_BackSpace, false, "BackSpace"};
     if (kind < 93) return {XK_Escape, false, "Escape"};
     if (kind < 95) return {XK_x, false, "x"};
-    return {XK_s, true, "ctrl+s"};
+    if (kind < 100) return {XK_s, true, "ctrl+s"};
+    if (kind < 105) return {XK_z, true, "ctrl+z"};
+    if (kind < 107) return {XK_z, true, "ctrl+shift+z", true};
+    return {XK_y, true, "ctrl+y"};
 }
 
 bool editorOpen(const model::Editor& m) {
@@ -241,7 +251,7 @@ int main(int argc, char** argv) {
             title = titleOf(display, window);
         if (title != expected.title())
             fail("the title is \"" + title + "\", the model says \"" + expected.title() + "\"");
-        if (press.control) {
+        if (press.symbol == XK_s && press.control) {
             const Bytes want = expectedFile(expected.saved, original);
             Bytes got;
             for (int tries = 0; tries < 30 && (got = readFile(save)) != want; ++tries) pause(100);
