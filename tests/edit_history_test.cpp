@@ -177,6 +177,8 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
          [] {
              EXPECT_EQ(weaponSlots[0].editStep, StepMenu);
              EXPECT_EQ(weaponSlots[0].menuChoice, MenuChangeStats);
+             EXPECT_EQ(weaponSlots[0].level, 2) << "the typed level is dropped";
+             press(Escape);
              expectRecordsAsLoaded();
          }},
         {"redo with a form open does nothing", ItemEdit + std::vector<Key>{CtrlZ, Enter, CtrlY},
@@ -205,7 +207,7 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              press(CtrlZ);
              expectRecordsAsLoaded();
          }},
-        {"undo back to the saved state clears the star", ItemEdit + std::vector<Key>{Save} + HealthEdit,
+        {"undo back to the saved state clears the star", ItemEdit + std::vector<Key>{Save, Up, Up} + HealthEdit,
          [] {
              EXPECT_TRUE(profileHasUnsavedEdits());
              press(CtrlZ);
