@@ -155,6 +155,8 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              EXPECT_EQ(ProfileImage[240], 0) << "the undone item edit came back";
              EXPECT_EQ(ProfileImage[28], 60);
              EXPECT_EQ(uiState.focus, FocusHealth);
+             press(CtrlZ);
+             expectRecordsAsLoaded();
          }},
         {"Ctrl+Z in an open item chooser only closes it", ItemEdit + std::vector<Key>{Enter, Right, CtrlZ},
          [] {
