@@ -14,7 +14,7 @@ start_editor "$dir"
 # Health 30 of 60 (bytes 28 and 32), then weapon slot 1's type 5 becomes 6
 # (byte 76) and the menu is closed again.
 press "${EDIT_HEALTH[@]}" Down Right Return Return Right Return Down Down Return
-check "the wrong type is in the title's count" wait_until 3 title_is "*Vellomar"
+check "two edits confirmed: a star" wait_until 3 title_is "*Vellomar"
 press ctrl+z ctrl+s
 check "the health edit is saved" health_saved "$dir/Profile.dat"
 check "weapon slot 1 holds its old type 5" byte_is "$dir/Profile.dat" 76 5
@@ -39,6 +39,9 @@ cp "$dir/Profile.dat" "$SCRATCH/locks.dat"
 start_editor "$dir"
 xdotool windowfocus --sync "$EDITOR_WINDOW"
 real_keys Caps_Lock Num_Lock
+lock_is_on() { xset q | grep -q "$1: *on"; }
+check "Caps Lock is on" lock_is_on "Caps Lock"
+check "Num Lock is on" lock_is_on "Num Lock"
 real_keys "${EDIT_ITEM[@]}"
 check "the item edit: a star" wait_until 3 title_is "*Vellomar"
 real_keys ctrl+z
