@@ -3,6 +3,7 @@
 // whether the title says "*Vellomar", and the files a save leaves.
 #include "app/keyboard.h"
 #include "app/saving.h"
+#include "editors/edit_history.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/ui_state.h"
@@ -262,6 +263,24 @@ TEST(EditHistory, UndoAcrossASaveThenSaveAgain) {
     press(CtrlY);
     EXPECT_TRUE(profileHasUnsavedEdits()) << "redone across the save";
     EXPECT_EQ(ProfileImage[240], 3);
+}
+
+// Undo, redo and a couple of hundred edits take no memory beyond what the
+// history holds from the start: its states stay where they were.
+TEST(EditHistory, KeysTakeNoMemoryUntilTheHistoryIsFull) {
+    TempGameDir dir;
+    startEditorOn(fixtures::demoProfile());
+    const EditSnapshot* const states = editHistory.states.data();
+    for (const Key& key : std::vector<Key>{Down, Down}) press(key);
+    for (int edit = 0; edit < 200; ++edit) {
+        // Item slot 6's type stepped on: one edit each time.
+        for (const Key& key : std::vector<Key>{Enter, Right, Enter}) press(key);
+        if (edit % 7 == 0)
+            for (const Key& key : std::vector<Key>{CtrlZ, CtrlZ, CtrlY}) press(key);
+    }
+    EXPECT_GT(editHistory.shown, 100u) << "the edits were recorded";
+    EXPECT_EQ(editHistory.states.data(), states) << "the history moved: it took memory";
+    EXPECT_TRUE(profileHasUnsavedEdits());
 }
 
 }  // namespace
