@@ -222,12 +222,8 @@ void downKey() {
     playFocusCue();
 }
 
-}  // namespace
-
-namespace {
-
+// An ordinary key, lower-cased, to what it reaches.
 void routeOrdinaryKey(int key, int modifiers) {
-
     if (key == KeyEnter && modifiers != GLUT_ACTIVE_ALT && modifiers != GLUT_ACTIVE_CTRL) enterKey();
     if (isDigitKey(key)) {
         if (healthEditor.isActive()) healthEditor.typeDigit(static_cast<char>(key));

@@ -63,7 +63,8 @@ void selectWhatChanged(const EditSnapshot& from, const EditSnapshot& to) {
     }
     // The counts came back with the bytes; a selection past the first empty
     // slot could not be reached by the keys.
-    const int32_t lastWeapon = uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : WeaponSlotCount - 1;
+    const int32_t lastWeapon =
+        uiState.weaponSlotCount < WeaponSlotCount ? uiState.weaponSlotCount : WeaponSlotCount - 1;
     const int32_t lastItem = uiState.itemSlotCount < ItemSlotCount ? uiState.itemSlotCount : ItemSlotCount - 1;
     if (uiState.selectedWeaponSlot > lastWeapon) uiState.selectedWeaponSlot = lastWeapon;
     if (uiState.selectedItemSlot > lastItem) uiState.selectedItemSlot = lastItem;

@@ -1,9 +1,9 @@
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) on the demo save, through the key
 // routing: the image bytes, every record drawn from them, the selection and
 // whether the title says "*Vellomar", and the files a save leaves.
+#include "editors/edit_history.h"
 #include "app/keyboard.h"
 #include "app/saving.h"
-#include "editors/edit_history.h"
 #include "editors/health_editor.h"
 #include "editors/item_slot.h"
 #include "editors/ui_state.h"
@@ -124,8 +124,8 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              EXPECT_EQ(uiState.focus, FocusItems);
              EXPECT_EQ(uiState.selectedItemSlot, 6);
          }},
-        {"undo of two edits, one Ctrl+Z each, latest first", HealthEdit + std::vector<Key>{Down} + ItemEdit +
-                                                                 std::vector<Key>{CtrlZ},
+        {"undo of two edits, one Ctrl+Z each, latest first",
+         HealthEdit + std::vector<Key>{Down} + ItemEdit + std::vector<Key>{CtrlZ},
          [] {
              EXPECT_EQ(ProfileImage[240], 0) << "the item edit is undone";
              EXPECT_EQ(ProfileImage[28], 60) << "the health edit is not yet";
@@ -150,8 +150,8 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              EXPECT_EQ(uiState.weaponSlotCount, 4);
              EXPECT_EQ(uiState.selectedWeaponSlot, 3);
          }},
-        {"a new edit drops what was undone", ItemEdit + std::vector<Key>{CtrlZ, Up, Up} + HealthEdit +
-                                                 std::vector<Key>{CtrlY, CtrlShiftZ},
+        {"a new edit drops what was undone",
+         ItemEdit + std::vector<Key>{CtrlZ, Up, Up} + HealthEdit + std::vector<Key>{CtrlY, CtrlShiftZ},
          [] {
              EXPECT_EQ(ProfileImage[240], 0) << "the undone item edit came back";
              EXPECT_EQ(ProfileImage[28], 60);
@@ -189,8 +189,7 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              EXPECT_TRUE(itemSlots[6].isChoosing());
              EXPECT_EQ(ProfileImage[240], 0);
          }},
-        {"nothing to undo or redo: nothing happens",
-         std::vector<Key>{Right, CtrlZ, CtrlY, CtrlShiftZ},
+        {"nothing to undo or redo: nothing happens", std::vector<Key>{Right, CtrlZ, CtrlY, CtrlShiftZ},
          [] {
              expectRecordsAsLoaded();
              EXPECT_EQ(uiState.focus, FocusWeapons);

@@ -54,9 +54,9 @@ enum RarePath {
     ItemRightPastEmptyAt18,  // ... exactly 18 filled, the last count that goes to slot 12
     ItemGridLeftDownward,    // Down with nothing below: the focus goes to About
     SaveWhileChooserOpen,
-    UndoneAcrossASave,       // Ctrl+Z back past the state last saved
-    RedoDropped,             // an edit after an undo, with something to redo
-    UndoClosedAForm,         // Ctrl+Z that only cancelled what was open
+    UndoneAcrossASave,  // Ctrl+Z back past the state last saved
+    RedoDropped,        // an edit after an undo, with something to redo
+    UndoClosedAForm,    // Ctrl+Z that only cancelled what was open
     RarePathCount
 };
 const char* rarePathName(int path);
