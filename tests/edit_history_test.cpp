@@ -143,8 +143,10 @@ TEST(EditHistory, UndoAndRedoRestoreBytesRecordsSelectionAndTitle) {
              EXPECT_EQ(uiState.selectedItemSlot, 6);
              EXPECT_TRUE(profileHasUnsavedEdits());
          }},
-        {"Ctrl+Shift+Z redoes", TypeEdit + std::vector<Key>{CtrlZ, CtrlShiftZ},
+        {"Ctrl+Shift+Z redoes", TypeEdit + std::vector<Key>{CtrlZ, Left},
          [] {
+             EXPECT_EQ(uiState.weaponSlotCount, 3) << "undone";
+             press(CtrlShiftZ);
              EXPECT_NE(ProfileImage[116], 0);
              EXPECT_NE(weaponSlots[3].type, 0);
              EXPECT_EQ(uiState.weaponSlotCount, 4);
