@@ -250,6 +250,99 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
     }
 }
 
+// A value of every width in each stats row, while it is typed and while
+// another row is: the digits from the row's value place, the caret 12 pixels
+// a digit after them, an edited 0 shown empty (the maximum's as "Infinite",
+// without a caret).
+TEST_F(Forms, StatsFormShowsEveryWidthInEveryRow) {
+    struct Row {
+        const char* label;
+        int step, labelX, y, valueX;
+    };
+    const Row rows[] = {{"Lv:", StepLevel, 200, 98, 250},
+                        {"Exp:", StepExp, 400, 98, 465},
+                        {"Current Ammo:", StepCurrentAmmo, 119, 74, 290},
+                        {"Maximum Ammo:", StepMaximumAmmo, 90, 50, 290}};
+    // Levels and experience are bytes as loaded, ammunition 16-bit words.
+    const int widths[] = {0, 9, 10, 99, 100, 101, 255, 999, 1000, 9999, 65535};
+    const int others[] = {2, 15, 123, 200};
+    WeaponSlot& slot = weaponSlots[4];
+    uiState.selectedWeaponSlot = 4;
+    uiState.slowBlink = 1;
+    slot.menuChoice = MenuChangeStats;
+    for (int edited = 0; edited <= 4; ++edited)  // 4: OK, every row grey
+        for (int value : widths) {
+            SCOPED_TRACE(testing::Message() << "value " << value << ", row " << edited << " edited");
+            int values[4];
+            for (int r = 0; r < 4; ++r) values[r] = edited == 4 || r == edited ? value : others[r];
+            slot.editStep = edited == 4 ? StepOk : rows[edited].step;
+            slot.level = values[0];
+            slot.exp = values[1];
+            slot.currentAmmo = values[2];
+            slot.maximumAmmo = values[3];
+            fillScreen(PanelBlue);
+            slot.drawEditForm(uiState);
+            const Region drawn = grab(BelowUpperPanel);
+            EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                              for (int r = 0; r < 4; ++r) {
+                                  const bool typing = r == edited;
+                                  const std::string digits = std::to_string(values[r]);
+                                  std::string shown = digits;
+                                  if (values[r] == 0 && r == 3) shown = "Infinite";
+                                  else if (values[r] == 0 && typing) shown = "";
+                                  if (typing && !(values[r] == 0 && r == 3))
+                                      reference::caret(
+                                          rows[r].valueX + (values[r] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
+                                          rows[r].y);
+                                  const Shade shade = typing ? White : Grey;
+                                  largeTexts({{rows[r].label, rows[r].labelX, rows[r].y, shade},
+                                              {shown, rows[r].valueX, rows[r].y, shade}});
+                              }
+                              largeTexts({{"OK", 320, 26, edited == 4 ? White : Grey}});
+                          }));
+        }
+    slot.menuChoice = MenuClosed;
+    slot.editStep = StepMenu;
+    uiState.selectedWeaponSlot = 0;
+}
+
+// Both health fields at every width, while typed and while not.
+TEST_F(Forms, HealthFormShowsEveryWidthInBothFields) {
+    // Loaded values may be any 16-bit word; typing stops at five digits.
+    const int widths[] = {0, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
+    struct Field {
+        const char* label;
+        int labelX, y;
+    };
+    const Field fields[] = {{"Current HP:", 119, 98}, {"Maximum HP:", 90, 74}};
+    uiState.slowBlink = 1;
+    for (int step = 1; step <= 3; ++step)
+        for (int value : widths) {
+            SCOPED_TRACE(testing::Message() << "value " << value << ", step " << step);
+            const int values[2] = {step != 2 ? value : 7, step != 1 ? value : 40};
+            healthEditor.step = step;
+            healthEditor.current = values[0];
+            healthEditor.maximum = values[1];
+            fillScreen(PanelBlue);
+            healthEditor.drawForm(uiState.slowBlink);
+            const Region drawn = grab(BelowUpperPanel);
+            EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                              for (int f = 0; f < 2; ++f) {
+                                  const bool typing = step == f + 1;
+                                  const std::string digits = std::to_string(values[f]);
+                                  if (typing)
+                                      reference::caret(250 + (values[f] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
+                                                       fields[f].y);
+                                  const Shade shade = typing ? White : Grey;
+                                  largeTexts({{fields[f].label, fields[f].labelX, fields[f].y, shade},
+                                              {typing && values[f] == 0 ? "" : digits, 250, fields[f].y, shade}});
+                              }
+                              largeTexts({{"OK", 320, 26, step == 3 ? White : Grey}});
+                          }));
+        }
+    healthEditor = HealthEditor{};
+}
+
 TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
     struct Case {
         const char* name;
