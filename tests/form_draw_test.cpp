@@ -264,7 +264,7 @@ TEST_F(Forms, StatsFormShowsEveryWidthInEveryRow) {
                         {"Current Ammo:", StepCurrentAmmo, 119, 74, 290},
                         {"Maximum Ammo:", StepMaximumAmmo, 90, 50, 290}};
     // Levels and experience are bytes as loaded, ammunition 16-bit words.
-    const int widths[] = {0, 9, 10, 99, 100, 101, 255, 999, 1000, 9999, 65535};
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 255, 999, 1000, 9999, 65535};
     const int others[] = {2, 15, 123, 200};
     WeaponSlot& slot = weaponSlots[4];
     uiState.selectedWeaponSlot = 4;
@@ -309,7 +309,7 @@ TEST_F(Forms, StatsFormShowsEveryWidthInEveryRow) {
 // Both health fields at every width, while typed and while not.
 TEST_F(Forms, HealthFormShowsEveryWidthInBothFields) {
     // Loaded values may be any 16-bit word; typing stops at five digits.
-    const int widths[] = {0, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
     struct Field {
         const char* label;
         int labelX, y;

@@ -369,7 +369,7 @@ TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
         {{2, 99, 0, 101, 101}, {2, 100, 0, 999, 999}, {2, 255, 0, 1000, 1000}, {2, 3, 10, 9999, 9999},
          {2, 1, 0, 65535, 65535}},
         {{2, 1, 0, 1000, 0}, {2, 2, 19, 100, 0}, {2, 3, 0, 99, 1000}, {2, 1, 9, 9, 65535}, {2, 2, 0, 101, 9}},
-        {{13, 1, 0, 5, 50}, {13, 2, 0, 0, 0}, {13, 3, 0, 42, 100}, {0, 0, 0, 0, 0}, {2, 1, 0, 7, 7}},
+        {{13, 1, 0, 5, 50}, {13, 2, 0, 0, 0}, {13, 3, 0, 42, 100}, {0, 0, 0, 0, 0}, {2, 1, 0, 1, 1}},
     };
     const auto iconOf = [](int type) { return type == 2 ? weaponIcon(1) : type == 13 ? weaponIcon(9) : noWeaponIcon; };
     const auto share = [](const Slot& slot) {
@@ -379,17 +379,24 @@ TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
         const int threshold = polarStar[slot.level < 1 ? 0 : slot.level > 3 ? 2 : slot.level - 1];
         return static_cast<float>(slot.exp) / static_cast<float>(threshold);
     };
+    // Over panel blue the logic operation shows only where a picture meets
+    // a frame; over a ground of other bits it shows on every pixel, so the
+    // state each step leaves for the next is seen too.
+    constexpr Rgb Speckled{66, 132, 129};
     struct Look {
         const char* name;
         int focus;
         uint8_t fastBlink;
         bool menuOpen;
+        Rgb ground;
     };
     const Look looks[] = {
-        {"focus on the weapons, bright frame", FocusWeapons, 1, false},
-        {"focus on the weapons, dim frame", FocusWeapons, 0, false},
-        {"focus on the items: no frame, the numerals ORed onto the panel", FocusItems, 1, false},
-        {"menu open: steady bright frame", FocusHealth, 0, true},
+        {"focus on the weapons, bright frame", FocusWeapons, 1, false, PanelBlue},
+        {"focus on the weapons, dim frame", FocusWeapons, 0, false, PanelBlue},
+        {"focus on the items: no frame, the numerals ORed onto the panel", FocusItems, 1, false, PanelBlue},
+        {"menu open: steady bright frame", FocusHealth, 0, true, PanelBlue},
+        {"focus on the weapons, over another ground", FocusWeapons, 1, false, Speckled},
+        {"focus on the items, over another ground", FocusItems, 0, false, Speckled},
     };
     constexpr Area Row{0, 132, 640, 348};  // everything above the lower panel
     for (const auto& row : rows) {
@@ -410,11 +417,11 @@ TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
                 uiState.focus = look.focus;
                 uiState.fastBlink = look.fastBlink;
                 weaponSlots[selected].menuChoice = look.menuOpen ? MenuChangeWeapon : MenuClosed;
-                fillScreen(PanelBlue);
+                fillScreen(look.ground);
                 drawWeaponPass(uiState);
                 weaponSlots[selected].menuChoice = MenuClosed;
                 const Region drawn = capture(Row.x, Row.y, Row.width, Row.height);
-                EXPECT_PIXELS(drawn, picture(Row, PanelBlue, [&] {
+                EXPECT_PIXELS(drawn, picture(Row, look.ground, [&] {
                                   reference::weaponRow(tiles, {selected, look.focus == FocusWeapons,
                                                                look.fastBlink == 1, look.menuOpen,
                                                                share(row[selected])});
@@ -625,7 +632,7 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
 // bar and fill, plain, flashing and with the form open, pixel for pixel.
 TEST_F(Screen, HealthBarMatchesTheReferenceAtEveryWidth) {
     // A loaded value may be any 16-bit word; typing stops at 32767.
-    const int widths[] = {0, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
     struct Look {
         const char* name;
         uint8_t highlight;
