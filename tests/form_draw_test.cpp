@@ -383,58 +383,66 @@ TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
 }
 
 TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
-    // Slot 9 is row 1, column 3 of the grid: anchor (288, 279). Type 10
-    // takes frame 17 of itemIconSheet.
-    constexpr int Slot = 9, X = 288, Y = 279;
+    // Type 10 takes frame 17 of itemIconSheet. Each case is tried on the
+    // slots at both ends of the first and last rows and on one inside; a
+    // slot's anchor is (96 + 64 column, 311 - 32 row).
+    struct Place {
+        int slot, x, y;
+    };
+    const Place places[] = {{0, 96, 311}, {5, 416, 311}, {9, 288, 279}, {18, 96, 215}, {23, 416, 215}};
     enum Description { NoDescription, FirstText, SecondText };
     struct Case {
         const char* name;
-        int type, selected, focus;
+        int type;
+        bool selected;
+        int focus;
         uint8_t fastBlink, altText;
         const Picture* cursor;
         Description description;
     };
     const Case cases[] = {
-        {"lit with the focus", 10, Slot, FocusItems, 1, 0, &itemCursorBright, FirstText},
-        {"dim between blinks, second text", 10, Slot, FocusItems, 0, 1, &itemCursorDim, SecondText},
-        {"focus on the weapons", 10, Slot, FocusWeapons, 1, 0, &itemCursorDim, NoDescription},
-        {"not selected", 10, 3, FocusItems, 1, 0, nullptr, NoDescription},
-        {"empty, lit", 0, Slot, FocusItems, 1, 0, &emptyItemCursorBright, NoDescription},
-        {"empty, focus elsewhere", 0, Slot, FocusHealth, 1, 0, &emptyItemCursorDim, NoDescription},
-        {"empty, not selected", 0, 3, FocusItems, 1, 0, nullptr, NoDescription},
+        {"lit with the focus", 10, true, FocusItems, 1, 0, &itemCursorBright, FirstText},
+        {"dim between blinks, second text", 10, true, FocusItems, 0, 1, &itemCursorDim, SecondText},
+        {"focus on the weapons", 10, true, FocusWeapons, 1, 0, &itemCursorDim, NoDescription},
+        {"not selected", 10, false, FocusItems, 1, 0, nullptr, NoDescription},
+        {"empty, lit", 0, true, FocusItems, 1, 0, &emptyItemCursorBright, NoDescription},
+        {"empty, focus elsewhere", 0, true, FocusHealth, 1, 0, &emptyItemCursorDim, NoDescription},
+        {"empty, not selected", 0, false, FocusItems, 1, 0, nullptr, NoDescription},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixtures::Bytes profile = fixtures::demoProfile();
-        profile[ItemSlotFieldMap[Slot]] = static_cast<unsigned char>(c.type);
-        startEditorOn(profile);
-        uiState.selectedItemSlot = c.selected;
-        uiState.focus = c.focus;
-        uiState.fastBlink = c.fastBlink;
-        uiState.altText = c.altText;
-        fillScreen(PanelBlue);
-        itemSlots[Slot].draw(Slot, uiState);
-        const Region drawn = grab(WholeScreen);
-        EXPECT_PIXELS(
-            drawn, picture(WholeScreen, PanelBlue, [&] {
-                if (c.type == 0) {
-                    smallText("NO ITEM", X + 10, Y - 5);
-                    if (c.cursor) {
-                        drawImage(X, Y, *c.cursor);
-                        smallText("NO ITEM", X + 10, Y - 5);
-                    }
-                    return;
-                }
-                if (c.description != NoDescription)
-                    largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98, 95, White}});
-                if (c.cursor) {
-                    drawImage(X, Y, *c.cursor);
-                    orImage(X, Y, itemIcon(17));
-                } else {
-                    drawImage(X, Y, itemIcon(17));
-                }
-            }));
-    }
+    for (const Place& place : places)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << place.slot << ", " << c.name);
+            const int X = place.x, Y = place.y;
+            fixtures::Bytes profile = fixtures::demoProfile();
+            profile[ItemSlotFieldMap[place.slot]] = static_cast<unsigned char>(c.type);
+            startEditorOn(profile);
+            uiState.selectedItemSlot = c.selected ? place.slot : (place.slot + 1) % ItemSlotCount;
+            uiState.focus = c.focus;
+            uiState.fastBlink = c.fastBlink;
+            uiState.altText = c.altText;
+            fillScreen(PanelBlue);
+            itemSlots[place.slot].draw(place.slot, uiState);
+            const Region drawn = grab(WholeScreen);
+            EXPECT_PIXELS(drawn, picture(WholeScreen, PanelBlue, [&] {
+                              if (c.type == 0) {
+                                  smallText("NO ITEM", X + 10, Y - 5);
+                                  if (c.cursor) {
+                                      drawImage(X, Y, *c.cursor);
+                                      smallText("NO ITEM", X + 10, Y - 5);
+                                  }
+                                  return;
+                              }
+                              if (c.description != NoDescription)
+                                  largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98,
+                                               95, White}});
+                              if (c.cursor) {
+                                  drawImage(X, Y, *c.cursor);
+                                  orImage(X, Y, itemIcon(17));
+                              } else {
+                                  drawImage(X, Y, itemIcon(17));
+                              }
+                          }));
+        }
 }
 
 TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
@@ -451,6 +459,9 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
         {"inside the grid, blink off", 12, 20, FocusItems, 0, 0, "-- Item Slot 13 --"},
         {"type 9, focus elsewhere", 23, 9, FocusWeapons, 1, 0, "-- Item Slot 24 --"},
         {"type 9, second text", 23, 9, FocusWeapons, 1, 1, "-- Item Slot 24 --"},
+        {"the end of the first row", 6, 5, FocusItems, 1, 0, "-- Item Slot 7 --"},
+        {"the start of the last row", 17, 36, FocusItems, 1, 0, "-- Item Slot 18 --"},
+        {"the end of a middle row", 10, 29, FocusItems, 0, 0, "-- Item Slot 11 --"},
     };
     // Cell m stands at column m mod 6 and row m div 6: (96 + 64 column, 408 - 32 row).
     const auto cellX = [](int m) { return 96 + 64 * (m % 6); };
