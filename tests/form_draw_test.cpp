@@ -250,6 +250,99 @@ TEST_F(Forms, StatsFormShowsEachRowWithTheEditedOneWhite) {
     }
 }
 
+// A value of every width in each stats row, while it is typed and while
+// another row is: the digits from the row's value place, the caret 12 pixels
+// a digit after them, an edited 0 shown empty (the maximum's as "Infinite",
+// without a caret).
+TEST_F(Forms, StatsFormShowsEveryWidthInEveryRow) {
+    struct Row {
+        const char* label;
+        int step, labelX, y, valueX;
+    };
+    const Row rows[] = {{"Lv:", StepLevel, 200, 98, 250},
+                        {"Exp:", StepExp, 400, 98, 465},
+                        {"Current Ammo:", StepCurrentAmmo, 119, 74, 290},
+                        {"Maximum Ammo:", StepMaximumAmmo, 90, 50, 290}};
+    // Levels and experience are bytes as loaded, ammunition 16-bit words.
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 255, 999, 1000, 9999, 65535};
+    const int others[] = {2, 15, 123, 200};
+    WeaponSlot& slot = weaponSlots[4];
+    uiState.selectedWeaponSlot = 4;
+    uiState.slowBlink = 1;
+    slot.menuChoice = MenuChangeStats;
+    for (int edited = 0; edited <= 4; ++edited)  // 4: OK, every row grey
+        for (int value : widths) {
+            SCOPED_TRACE(testing::Message() << "value " << value << ", row " << edited << " edited");
+            int values[4];
+            for (int r = 0; r < 4; ++r) values[r] = edited == 4 || r == edited ? value : others[r];
+            slot.editStep = edited == 4 ? StepOk : rows[edited].step;
+            slot.level = values[0];
+            slot.exp = values[1];
+            slot.currentAmmo = values[2];
+            slot.maximumAmmo = values[3];
+            fillScreen(PanelBlue);
+            slot.drawEditForm(uiState);
+            const Region drawn = grab(BelowUpperPanel);
+            EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                              for (int r = 0; r < 4; ++r) {
+                                  const bool typing = r == edited;
+                                  const std::string digits = std::to_string(values[r]);
+                                  std::string shown = digits;
+                                  if (values[r] == 0 && r == 3) shown = "Infinite";
+                                  else if (values[r] == 0 && typing) shown = "";
+                                  if (typing && !(values[r] == 0 && r == 3))
+                                      reference::caret(
+                                          rows[r].valueX + (values[r] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
+                                          rows[r].y);
+                                  const Shade shade = typing ? White : Grey;
+                                  largeTexts({{rows[r].label, rows[r].labelX, rows[r].y, shade},
+                                              {shown, rows[r].valueX, rows[r].y, shade}});
+                              }
+                              largeTexts({{"OK", 320, 26, edited == 4 ? White : Grey}});
+                          }));
+        }
+    slot.menuChoice = MenuClosed;
+    slot.editStep = StepMenu;
+    uiState.selectedWeaponSlot = 0;
+}
+
+// Both health fields at every width, while typed and while not.
+TEST_F(Forms, HealthFormShowsEveryWidthInBothFields) {
+    // Loaded values may be any 16-bit word; typing stops at five digits.
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
+    struct Field {
+        const char* label;
+        int labelX, y;
+    };
+    const Field fields[] = {{"Current HP:", 119, 98}, {"Maximum HP:", 90, 74}};
+    uiState.slowBlink = 1;
+    for (int step = 1; step <= 3; ++step)
+        for (int value : widths) {
+            SCOPED_TRACE(testing::Message() << "value " << value << ", step " << step);
+            const int values[2] = {step != 2 ? value : 7, step != 1 ? value : 40};
+            healthEditor.step = step;
+            healthEditor.current = values[0];
+            healthEditor.maximum = values[1];
+            fillScreen(PanelBlue);
+            healthEditor.drawForm(uiState.slowBlink);
+            const Region drawn = grab(BelowUpperPanel);
+            EXPECT_PIXELS(drawn, picture(BelowUpperPanel, PanelBlue, [&] {
+                              for (int f = 0; f < 2; ++f) {
+                                  const bool typing = step == f + 1;
+                                  const std::string digits = std::to_string(values[f]);
+                                  if (typing)
+                                      reference::caret(250 + (values[f] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
+                                                       fields[f].y);
+                                  const Shade shade = typing ? White : Grey;
+                                  largeTexts({{fields[f].label, fields[f].labelX, fields[f].y, shade},
+                                              {typing && values[f] == 0 ? "" : digits, 250, fields[f].y, shade}});
+                              }
+                              largeTexts({{"OK", 320, 26, step == 3 ? White : Grey}});
+                          }));
+        }
+    healthEditor = HealthEditor{};
+}
+
 TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
     struct Case {
         const char* name;
@@ -290,58 +383,66 @@ TEST_F(Forms, HealthFormShowsBothFieldsWithTheEditedOneWhite) {
 }
 
 TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
-    // Slot 9 is row 1, column 3 of the grid: anchor (288, 279). Type 10
-    // takes frame 17 of itemIconSheet.
-    constexpr int Slot = 9, X = 288, Y = 279;
+    // Type 10 takes frame 17 of itemIconSheet. Each case is tried on the
+    // slots at both ends of the first and last rows and on one inside; a
+    // slot's anchor is (96 + 64 column, 311 - 32 row).
+    struct Place {
+        int slot, x, y;
+    };
+    const Place places[] = {{0, 96, 311}, {5, 416, 311}, {9, 288, 279}, {18, 96, 215}, {23, 416, 215}};
     enum Description { NoDescription, FirstText, SecondText };
     struct Case {
         const char* name;
-        int type, selected, focus;
+        int type;
+        bool selected;
+        int focus;
         uint8_t fastBlink, altText;
         const Picture* cursor;
         Description description;
     };
     const Case cases[] = {
-        {"lit with the focus", 10, Slot, FocusItems, 1, 0, &itemCursorBright, FirstText},
-        {"dim between blinks, second text", 10, Slot, FocusItems, 0, 1, &itemCursorDim, SecondText},
-        {"focus on the weapons", 10, Slot, FocusWeapons, 1, 0, &itemCursorDim, NoDescription},
-        {"not selected", 10, 3, FocusItems, 1, 0, nullptr, NoDescription},
-        {"empty, lit", 0, Slot, FocusItems, 1, 0, &emptyItemCursorBright, NoDescription},
-        {"empty, focus elsewhere", 0, Slot, FocusHealth, 1, 0, &emptyItemCursorDim, NoDescription},
-        {"empty, not selected", 0, 3, FocusItems, 1, 0, nullptr, NoDescription},
+        {"lit with the focus", 10, true, FocusItems, 1, 0, &itemCursorBright, FirstText},
+        {"dim between blinks, second text", 10, true, FocusItems, 0, 1, &itemCursorDim, SecondText},
+        {"focus on the weapons", 10, true, FocusWeapons, 1, 0, &itemCursorDim, NoDescription},
+        {"not selected", 10, false, FocusItems, 1, 0, nullptr, NoDescription},
+        {"empty, lit", 0, true, FocusItems, 1, 0, &emptyItemCursorBright, NoDescription},
+        {"empty, focus elsewhere", 0, true, FocusHealth, 1, 0, &emptyItemCursorDim, NoDescription},
+        {"empty, not selected", 0, false, FocusItems, 1, 0, nullptr, NoDescription},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixtures::Bytes profile = fixtures::demoProfile();
-        profile[ItemSlotFieldMap[Slot]] = static_cast<unsigned char>(c.type);
-        startEditorOn(profile);
-        uiState.selectedItemSlot = c.selected;
-        uiState.focus = c.focus;
-        uiState.fastBlink = c.fastBlink;
-        uiState.altText = c.altText;
-        fillScreen(PanelBlue);
-        itemSlots[Slot].draw(Slot, uiState);
-        const Region drawn = grab(WholeScreen);
-        EXPECT_PIXELS(
-            drawn, picture(WholeScreen, PanelBlue, [&] {
-                if (c.type == 0) {
-                    smallText("NO ITEM", X + 10, Y - 5);
-                    if (c.cursor) {
-                        drawImage(X, Y, *c.cursor);
-                        smallText("NO ITEM", X + 10, Y - 5);
-                    }
-                    return;
-                }
-                if (c.description != NoDescription)
-                    largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98, 95, White}});
-                if (c.cursor) {
-                    drawImage(X, Y, *c.cursor);
-                    orImage(X, Y, itemIcon(17));
-                } else {
-                    drawImage(X, Y, itemIcon(17));
-                }
-            }));
-    }
+    for (const Place& place : places)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << place.slot << ", " << c.name);
+            const int X = place.x, Y = place.y;
+            fixtures::Bytes profile = fixtures::demoProfile();
+            profile[ItemSlotFieldMap[place.slot]] = static_cast<unsigned char>(c.type);
+            startEditorOn(profile);
+            uiState.selectedItemSlot = c.selected ? place.slot : (place.slot + 1) % ItemSlotCount;
+            uiState.focus = c.focus;
+            uiState.fastBlink = c.fastBlink;
+            uiState.altText = c.altText;
+            fillScreen(PanelBlue);
+            itemSlots[place.slot].draw(place.slot, uiState);
+            const Region drawn = grab(WholeScreen);
+            EXPECT_PIXELS(drawn, picture(WholeScreen, PanelBlue, [&] {
+                              if (c.type == 0) {
+                                  smallText("NO ITEM", X + 10, Y - 5);
+                                  if (c.cursor) {
+                                      drawImage(X, Y, *c.cursor);
+                                      smallText("NO ITEM", X + 10, Y - 5);
+                                  }
+                                  return;
+                              }
+                              if (c.description != NoDescription)
+                                  largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98,
+                                               95, White}});
+                              if (c.cursor) {
+                                  drawImage(X, Y, *c.cursor);
+                                  orImage(X, Y, itemIcon(17));
+                              } else {
+                                  drawImage(X, Y, itemIcon(17));
+                              }
+                          }));
+        }
 }
 
 TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
@@ -358,6 +459,9 @@ TEST_F(Forms, ItemChooserShowsEveryTypeAndFramesTheHighlightedOne) {
         {"inside the grid, blink off", 12, 20, FocusItems, 0, 0, "-- Item Slot 13 --"},
         {"type 9, focus elsewhere", 23, 9, FocusWeapons, 1, 0, "-- Item Slot 24 --"},
         {"type 9, second text", 23, 9, FocusWeapons, 1, 1, "-- Item Slot 24 --"},
+        {"the end of the first row", 6, 5, FocusItems, 1, 0, "-- Item Slot 7 --"},
+        {"the start of the last row", 17, 36, FocusItems, 1, 0, "-- Item Slot 18 --"},
+        {"the end of a middle row", 10, 29, FocusItems, 0, 0, "-- Item Slot 11 --"},
     };
     // Cell m stands at column m mod 6 and row m div 6: (96 + 64 column, 408 - 32 row).
     const auto cellX = [](int m) { return 96 + 64 * (m % 6); };

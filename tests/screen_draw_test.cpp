@@ -21,6 +21,7 @@
 
 namespace {
 
+using reference::Area;
 using reference::picture;
 
 constexpr Rgb BrightBorder{160, 181, 222};
@@ -351,6 +352,85 @@ TEST_F(Screen, SelectedTileBlanksTheNumeralPlacesAShortNumberLeaves) {
     }
 }
 
+// Every numeral of the weapon row at every width it can take, in every slot
+// and with the selection on each slot, against the row as it is meant to be
+// drawn: digits, dashes, blank cells, slash, "Lv", frames, the corner icon
+// and the experience bar with its fill or MAX, pixel for pixel.
+TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
+    struct Slot {
+        int type, level, exp, currentAmmo, maximumAmmo;
+    };
+    // Each line fills the five slots of one row. Polar Star (2) needs 10,
+    // 20 and 10 experience at levels 1 to 3, Spur (13) none: always MAX.
+    // Levels and ammunition as loaded may exceed what typing allows: a level
+    // is a byte, ammunition a 16-bit word.
+    const Slot rows[][5] = {
+        {{2, 1, 5, 0, 0}, {2, 2, 5, 9, 9}, {2, 3, 5, 10, 10}, {2, 9, 0, 99, 99}, {2, 10, 0, 100, 100}},
+        {{2, 99, 0, 101, 101}, {2, 100, 0, 999, 999}, {2, 255, 0, 1000, 1000}, {2, 3, 10, 9999, 9999},
+         {2, 1, 0, 65535, 65535}},
+        {{2, 1, 0, 1000, 0}, {2, 2, 19, 100, 0}, {2, 3, 0, 99, 1000}, {2, 1, 9, 9, 65535}, {2, 2, 0, 101, 9}},
+        {{13, 1, 0, 5, 50}, {13, 2, 0, 0, 0}, {13, 3, 0, 42, 100}, {0, 0, 0, 0, 0}, {2, 1, 0, 1, 1}},
+    };
+    const auto iconOf = [](int type) { return type == 2 ? weaponIcon(1) : type == 13 ? weaponIcon(9) : noWeaponIcon; };
+    const auto share = [](const Slot& slot) {
+        const int polarStar[] = {10, 20, 10};
+        if (slot.type != 2) return 1.0f;
+        // Levels outside 1 to 3 use the nearest level's threshold.
+        const int threshold = polarStar[slot.level < 1 ? 0 : slot.level > 3 ? 2 : slot.level - 1];
+        return static_cast<float>(slot.exp) / static_cast<float>(threshold);
+    };
+    // Over panel blue the logic operation shows only where a picture meets
+    // a frame; over a ground of other bits it shows on every pixel, so the
+    // state each step leaves for the next is seen too.
+    constexpr Rgb Speckled{66, 132, 129};
+    struct Look {
+        const char* name;
+        int focus;
+        uint8_t fastBlink;
+        bool menuOpen;
+        Rgb ground;
+    };
+    const Look looks[] = {
+        {"focus on the weapons, bright frame", FocusWeapons, 1, false, PanelBlue},
+        {"focus on the weapons, dim frame", FocusWeapons, 0, false, PanelBlue},
+        {"focus on the items: no frame, the numerals ORed onto the panel", FocusItems, 1, false, PanelBlue},
+        {"menu open: steady bright frame", FocusHealth, 0, true, PanelBlue},
+        {"focus on the weapons, over another ground", FocusWeapons, 1, false, Speckled},
+        {"focus on the items, over another ground", FocusItems, 0, false, Speckled},
+    };
+    constexpr Area Row{0, 132, 640, 348};  // everything above the lower panel
+    for (const auto& row : rows) {
+        fixtures::Bytes profile = profileWith({}, 0);
+        for (int i = 0; i < WeaponSlotCount; ++i)
+            fixtures::putWeapon(profile.data(), i,
+                                {row[i].type, row[i].level, row[i].exp, row[i].currentAmmo, row[i].maximumAmmo});
+        startEditorOn(profile);
+        reference::WeaponTile tiles[WeaponSlotCount];
+        for (int i = 0; i < WeaponSlotCount; ++i)
+            tiles[i] = {row[i].type, iconOf(row[i].type), row[i].level, row[i].currentAmmo, row[i].maximumAmmo};
+        for (int selected = 0; selected < WeaponSlotCount; ++selected) {
+            if (selected > 0 && row[selected - 1].type == 0) break;  // past the first empty slot
+            for (const Look& look : looks) {
+                SCOPED_TRACE(testing::Message() << "slots from " << row[0].currentAmmo << "/" << row[0].maximumAmmo
+                                                << ", slot " << selected << " selected, " << look.name);
+                uiState.selectedWeaponSlot = selected;
+                uiState.focus = look.focus;
+                uiState.fastBlink = look.fastBlink;
+                weaponSlots[selected].menuChoice = look.menuOpen ? MenuChangeWeapon : MenuClosed;
+                fillScreen(look.ground);
+                drawWeaponPass(uiState);
+                weaponSlots[selected].menuChoice = MenuClosed;
+                const Region drawn = capture(Row.x, Row.y, Row.width, Row.height);
+                EXPECT_PIXELS(drawn, picture(Row, look.ground, [&] {
+                                  reference::weaponRow(tiles, {selected, look.focus == FocusWeapons,
+                                                               look.fastBlink == 1, look.menuOpen,
+                                                               share(row[selected])});
+                              }));
+            }
+        }
+    }
+}
+
 // Item tile anchors: six columns 64 apart from x 96, four rows 32 apart
 // down from y 311.
 int itemX(int slot) { return 96 + 64 * (slot % 6); }
@@ -546,6 +626,36 @@ TEST_F(Screen, HealthBarFillNumberAndHighlight) {
     EXPECT_PIXELS(capture(0, 429, 80, 32), highlighted);
     EXPECT_EQ(glIsEnabled(GL_COLOR_LOGIC_OP), GL_FALSE);
     healthEditor.step = 0;
+}
+
+// The health numeral at every width, with its blank cells, and the heart,
+// bar and fill, plain, flashing and with the form open, pixel for pixel.
+TEST_F(Screen, HealthBarMatchesTheReferenceAtEveryWidth) {
+    // A loaded value may be any 16-bit word; typing stops at 32767.
+    const int widths[] = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 32767, 65535};
+    struct Look {
+        const char* name;
+        uint8_t highlight;
+        int step;
+    };
+    const Look looks[] = {{"plain", 0, 0}, {"flashing", 1, 0}, {"form open", 0, 2}};
+    constexpr Area Corner{0, 400, 160, 80};
+    startEditorOn(fixtures::demoProfile());
+    for (int current : widths)
+        for (int maximum : {0, 50, 65535})
+            for (const Look& look : looks) {
+                SCOPED_TRACE(testing::Message() << current << " of " << maximum << ", " << look.name);
+                healthEditor.current = current;
+                healthEditor.maximum = maximum;
+                healthEditor.step = look.step;
+                clearScreen();
+                healthEditor.drawBar(look.highlight);
+                const Region drawn = capture(Corner.x, Corner.y, Corner.width, Corner.height);
+                EXPECT_PIXELS(drawn, picture(Corner, Background, [&] {
+                                  reference::healthBar(current, maximum, look.highlight || look.step != 0);
+                              }));
+            }
+    healthEditor = HealthEditor{};
 }
 
 // While a chooser is open the frame draws no weapon row and no item grid:

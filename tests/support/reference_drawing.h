@@ -38,6 +38,36 @@ void caret(int x, int y);
 // A picture ORed over what is there.
 void orImage(int x, int y, Picture image);
 
+// A weapon tile's numeral: four places 16 pixels apart from x, each digit
+// of the value's decimal text (only the first four) in its place, and the
+// logic operation set before each place by the pattern the tiles use.
+void slotNumber(int x, int y, int value, bool selected, bool lowerLine);
+
+// One weapon slot as the row shows it.
+struct WeaponTile {
+    int type;
+    Picture icon;  // the type's icon (weaponIcon frame)
+    int level, currentAmmo, maximumAmmo;
+};
+
+// How the row is shown: which slot is selected, whether the focus is on the
+// weapons, the fast blink, whether the selected slot's menu is open, and the
+// selected slot's experience share of its level's threshold (1 or more: MAX).
+struct WeaponRowLook {
+    int selected;
+    bool weaponsFocused, fastBlink, menuOpen;
+    float expShare;
+};
+
+// The weapon row, the selected slot's corner icon and experience bar, as the
+// weapon pass is meant to draw them: the filled run of slots and the first
+// empty one. The description is left out.
+void weaponRow(const WeaponTile (&tiles)[5], const WeaponRowLook& look);
+
+// The health display at the top left: heart, bar, fill and number, in the
+// exclusive-or look when `highlighted`.
+void healthBar(int current, int maximum, bool highlighted);
+
 // A screen rectangle.
 struct Area {
     int x, y, width, height;
