@@ -13,7 +13,7 @@ EditHistory editHistory;
 
 namespace {
 
-// Enough for a long session without growing; past it the history doubles.
+// Enough for a long session without growing; past it the history grows.
 constexpr std::size_t FirstCapacity = 256;
 
 constexpr int HealthByteCount = 4;
@@ -35,6 +35,10 @@ struct OffsetTable {
 constexpr OffsetTable Offsets;
 static_assert(HealthByteCount + WeaponSlotCount * WeaponFieldCount + ItemSlotCount == SnapshotSize,
               "every editable byte has its place");
+
+void readSnapshot(EditSnapshot& bytes) {
+    for (int i = 0; i < SnapshotSize; ++i) bytes.at[i] = static_cast<uint8_t>(readProfileByte(Offsets.at[i]));
+}
 
 void writeSnapshot(const EditSnapshot& bytes) {
     for (int i = 0; i < SnapshotSize; ++i) writeProfileByte(Offsets.at[i], bytes.at[i]);
@@ -71,10 +75,6 @@ void selectWhatChanged(const EditSnapshot& from, const EditSnapshot& to) {
 }
 
 }  // namespace
-
-void readSnapshot(EditSnapshot& bytes) {
-    for (int i = 0; i < SnapshotSize; ++i) bytes.at[i] = static_cast<uint8_t>(readProfileByte(Offsets.at[i]));
-}
 
 void EditHistory::start() {
     if (states.capacity() < FirstCapacity) states.reserve(FirstCapacity);

@@ -37,6 +37,3 @@ private:
 };
 
 extern EditHistory editHistory;
-
-// The editable bytes as the image holds them now.
-void readSnapshot(EditSnapshot& bytes);
