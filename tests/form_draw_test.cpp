@@ -288,8 +288,10 @@ TEST_F(Forms, StatsFormShowsEveryWidthInEveryRow) {
                                   const bool typing = r == edited;
                                   const std::string digits = std::to_string(values[r]);
                                   std::string shown = digits;
-                                  if (values[r] == 0 && r == 3) shown = "Infinite";
-                                  else if (values[r] == 0 && typing) shown = "";
+                                  if (values[r] == 0 && r == 3)
+                                      shown = "Infinite";
+                                  else if (values[r] == 0 && typing)
+                                      shown = "";
                                   if (typing && !(values[r] == 0 && r == 3))
                                       reference::caret(
                                           rows[r].valueX + (values[r] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
@@ -331,8 +333,9 @@ TEST_F(Forms, HealthFormShowsEveryWidthInBothFields) {
                                   const bool typing = step == f + 1;
                                   const std::string digits = std::to_string(values[f]);
                                   if (typing)
-                                      reference::caret(250 + (values[f] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
-                                                       fields[f].y);
+                                      reference::caret(
+                                          250 + (values[f] == 0 ? 0 : 12 * static_cast<int>(digits.size())),
+                                          fields[f].y);
                                   const Shade shade = typing ? White : Grey;
                                   largeTexts({{fields[f].label, fields[f].labelX, fields[f].y, shade},
                                               {typing && values[f] == 0 ? "" : digits, 250, fields[f].y, shade}});
@@ -423,25 +426,25 @@ TEST_F(Forms, SelectedItemTileShowsItsDescriptionOnlyWithTheFocusOnTheItems) {
             fillScreen(PanelBlue);
             itemSlots[place.slot].draw(place.slot, uiState);
             const Region drawn = grab(WholeScreen);
-            EXPECT_PIXELS(drawn, picture(WholeScreen, PanelBlue, [&] {
-                              if (c.type == 0) {
-                                  smallText("NO ITEM", X + 10, Y - 5);
-                                  if (c.cursor) {
-                                      drawImage(X, Y, *c.cursor);
-                                      smallText("NO ITEM", X + 10, Y - 5);
-                                  }
-                                  return;
-                              }
-                              if (c.description != NoDescription)
-                                  largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98,
-                                               95, White}});
-                              if (c.cursor) {
-                                  drawImage(X, Y, *c.cursor);
-                                  orImage(X, Y, itemIcon(17));
-                              } else {
-                                  drawImage(X, Y, itemIcon(17));
-                              }
-                          }));
+            EXPECT_PIXELS(
+                drawn, picture(WholeScreen, PanelBlue, [&] {
+                    if (c.type == 0) {
+                        smallText("NO ITEM", X + 10, Y - 5);
+                        if (c.cursor) {
+                            drawImage(X, Y, *c.cursor);
+                            smallText("NO ITEM", X + 10, Y - 5);
+                        }
+                        return;
+                    }
+                    if (c.description != NoDescription)
+                        largeTexts({{fixtures::itemDescription(c.type, c.description == SecondText), 98, 95, White}});
+                    if (c.cursor) {
+                        drawImage(X, Y, *c.cursor);
+                        orImage(X, Y, itemIcon(17));
+                    } else {
+                        drawImage(X, Y, itemIcon(17));
+                    }
+                }));
         }
 }
 

@@ -360,16 +360,20 @@ TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
     struct Slot {
         int type, level, exp, currentAmmo, maximumAmmo;
     };
-    // Each line fills the five slots of one row. Polar Star (2) needs 10,
+    // Each line fills the five slots of one row; in the last, slot 4 stands
+    // after an empty slot and is not drawn. Polar Star (2) needs 10,
     // 20 and 10 experience at levels 1 to 3, Spur (13) none: always MAX.
     // Levels and ammunition as loaded may exceed what typing allows: a level
     // is a byte, ammunition a 16-bit word.
     const Slot rows[][5] = {
         {{2, 1, 5, 0, 0}, {2, 2, 5, 9, 9}, {2, 3, 5, 10, 10}, {2, 9, 0, 99, 99}, {2, 10, 0, 100, 100}},
-        {{2, 99, 0, 101, 101}, {2, 100, 0, 999, 999}, {2, 255, 0, 1000, 1000}, {2, 3, 10, 9999, 9999},
+        {{2, 99, 0, 101, 101},
+         {2, 100, 0, 999, 999},
+         {2, 255, 0, 1000, 1000},
+         {2, 3, 10, 9999, 9999},
          {2, 1, 0, 65535, 65535}},
-        {{2, 1, 0, 1000, 0}, {2, 2, 19, 100, 0}, {2, 3, 0, 99, 1000}, {2, 1, 9, 9, 65535}, {2, 2, 0, 101, 9}},
-        {{13, 1, 0, 5, 50}, {13, 2, 0, 0, 0}, {13, 3, 0, 42, 100}, {0, 0, 0, 0, 0}, {2, 1, 0, 1, 1}},
+        {{2, 1, 0, 1000, 0}, {2, 2, 19, 100, 0}, {2, 3, 0, 99, 1000}, {2, 1, 9, 9, 65535}, {2, 2, 0, 1, 1}},
+        {{13, 1, 0, 5, 50}, {13, 2, 0, 0, 0}, {13, 3, 0, 42, 100}, {0, 0, 0, 0, 0}, {2, 1, 0, 7, 7}},
     };
     const auto iconOf = [](int type) { return type == 2 ? weaponIcon(1) : type == 13 ? weaponIcon(9) : noWeaponIcon; };
     const auto share = [](const Slot& slot) {
@@ -422,9 +426,9 @@ TEST_F(Screen, WeaponRowMatchesTheReferenceAtEveryWidthInEverySlot) {
                 weaponSlots[selected].menuChoice = MenuClosed;
                 const Region drawn = capture(Row.x, Row.y, Row.width, Row.height);
                 EXPECT_PIXELS(drawn, picture(Row, look.ground, [&] {
-                                  reference::weaponRow(tiles, {selected, look.focus == FocusWeapons,
-                                                               look.fastBlink == 1, look.menuOpen,
-                                                               share(row[selected])});
+                                  reference::weaponRow(
+                                      tiles, {selected, look.focus == FocusWeapons, look.fastBlink == 1, look.menuOpen,
+                                              share(row[selected])});
                               }));
             }
         }

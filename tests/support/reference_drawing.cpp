@@ -90,9 +90,9 @@ void weaponTile(const WeaponTile& tile, int x, int y, bool selected, const Weapo
     if (selected) {
         if (tile.type == 0) {
             logicOr();
-            drawImage(x - 2, y - 22,
-                      (look.weaponsFocused && look.fastBlink) || look.menuOpen ? slotFrameSolidBright
-                                                                               : slotFrameSolidDim);
+            drawImage(
+                x - 2, y - 22,
+                (look.weaponsFocused && look.fastBlink) || look.menuOpen ? slotFrameSolidBright : slotFrameSolidDim);
             logicOff();
         } else if (!look.menuOpen && look.weaponsFocused) {
             drawImage(x - 2, y - 22, look.fastBlink ? slotFrameBright : slotFrameDim);
