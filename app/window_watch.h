@@ -1,0 +1,12 @@
+// Noticing that another client destroyed the editor's window (xdotool
+// windowclose, a crashed compositor). GLUT ignores that, and the editor
+// would go on running with no window to show it or end it.
+#pragma once
+
+// Watches the window of the current GL context from now on, in place of
+// the one watched before (which the editor itself destroys on a switch to
+// or from full screen).
+void watchCurrentWindow();
+
+// True once the watched window has been destroyed by someone else.
+bool watchedWindowDestroyed();
