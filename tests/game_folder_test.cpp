@@ -1,5 +1,6 @@
 #include "app/game_folder.h"
 
+#include "app/folder_chooser.h"
 #include "app/last_game_folder.h"
 #include "tests/support/environment_variable.h"
 #include "tools/temp_game_dir.h"
@@ -171,6 +172,39 @@ TEST(GameFolder, RememberingKeepsTheWorkingFolder) {
     char folder[PATH_MAX];
     ASSERT_TRUE(readLastGameFolder(folder, sizeof folder));
     EXPECT_EQ(std::string(folder), game.path());
+}
+
+// A chooser's own first view is its list of recent files, where no folder is.
+TEST(GameFolder, TheChooserStartsInTheRememberedFolderElseTheHomeFolder) {
+    TempGameDir state, remembered, home;
+    const EnvironmentVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+    struct Case {
+        const char* name;
+        std::string remembered;  // empty: nothing remembered
+        std::string home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the remembered folder", remembered.path(), home.path(), remembered.path()},
+        {"... gone: the home folder", remembered.path() + "/moved", home.path(), home.path()},
+        {"... a file, not a folder: the home folder", remembered.file("Profile.dat"), home.path(),
+         home.path()},
+        {"nothing remembered: the home folder", "", home.path(), home.path()},
+        {"no home folder either: none", "", home.path() + "/gone", ""},
+        {"a home that is not a path: none", "", "home", ""},
+    };
+    remembered.write("Profile.dat", fixtures::demoProfile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(state.file("vellomar"));
+        if (!c.remembered.empty()) {
+            ASSERT_TRUE(writeLastGameFolder(c.remembered.c_str()));
+        }
+        const EnvironmentVariable homeVariable("HOME", c.home.c_str());
+        char folder[PATH_MAX] = "?";
+        chooserStartFolder(folder, sizeof folder);
+        EXPECT_EQ(std::string(folder), c.expected);
+    }
 }
 
 }  // namespace
