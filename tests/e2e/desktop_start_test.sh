@@ -125,10 +125,20 @@ echo "== the desktop portal's chooser, on a session bus"
 home="$SCRATCH/home"
 mkdir -p "$home"
 start_session_bus "$home"
+# The calls to the portal's chooser, as the bus carries them.
+portal_calls="$SCRATCH/portal-calls"
+stdbuf -oL dbus-monitor --address "$BUS_ADDRESS" "interface=org.freedesktop.portal.FileChooser,member=OpenFile" \
+    >"$portal_calls" 2>&1 &
+monitor_pid=$!
+at_exit "kill $monitor_pid 2>/dev/null"
+sleep 0.5
+# portal_starts_in DIR: the portal was asked to open its chooser in DIR.
+portal_starts_in() { grep -qF "array of bytes \"$1\" + \\0" "$portal_calls"; }
 before=$(editor_windows)
 start_from_menu "$home" "$BUS_ADDRESS"
 check "the folder chooser appears" wait_for_chooser
 check "... and it is the portal's (its GTK back-end)" chooser_from xdg-desktop-portal-gtk
+check "... asked to open in the home folder, nothing being remembered" portal_starts_in "$home"
 xwd -silent -id "$CHOOSER" | convert xwd:- "PNG24:$SHOTS/portal-chooser.png"
 check "no editor window while it asks" [ "$before" = "$(editor_windows)" ]
 choose_folder "$game"
@@ -169,6 +179,7 @@ check "a box says the remembered folder cannot be loaded" dismiss_message_box "G
 check "... naming it and why" stderr_holds "$other
 cannot be loaded: No such file or directory."
 check "the chooser asks again" wait_for_chooser
+check "... opening in the home folder, the remembered one being gone" portal_starts_in "$home"
 cancel_chooser
 check "Cancel: a message says no game folder was chosen" dismiss_message_box "Cannot Find CaveStory"
 wait_for_exit 10
