@@ -34,3 +34,5 @@ bool watchedWindowDestroyed() {
     }
     return destroyed;
 }
+
+bool isWatchedWindow(unsigned long window) { return watched != None && window == watched; }

@@ -10,3 +10,6 @@ void watchCurrentWindow();
 
 // True once the watched window has been destroyed by someone else.
 bool watchedWindowDestroyed();
+
+// `window` is the editor's own window being watched.
+bool isWatchedWindow(unsigned long window);

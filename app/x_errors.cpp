@@ -1,6 +1,7 @@
 #include "app/x_errors.h"
 
 #include "app/exit_status.h"
+#include "app/window_watch.h"
 
 #include <dlfcn.h>
 
@@ -21,6 +22,10 @@ bool survivableXError(const XErrorEvent& error) {
 }
 
 int onXError(Display* display, XErrorEvent* error) {
+    // The editor's own window is gone: drawing into it goes on failing (and
+    // the GL driver may not live through that), so the editor ends as when
+    // the window manager closes it, a waiting save written on the way out.
+    if (survivableXError(*error) && isWatchedWindow(error->resourceid)) std::exit(SuccessStatus);
     if (survivableXError(*error)) return 0;
     char what[128] = "";
     XGetErrorText(display, error->error_code, what, sizeof what);

@@ -15,6 +15,8 @@ void handleXErrors();
 // by itself, see app/window_watch.h): the editor goes on.
 bool survivableXError(const XErrorEvent& error);
 
-// The handler: a survivable error is ignored; any other ends the editor
-// with status 1 after a message naming the request that failed.
+// The handler: a survivable error is ignored, unless it is about the
+// editor's own window, which is gone then: the editor ends with status 0 as
+// when the window is closed. Any other ends the editor with status 1 after
+// a message naming the request that failed.
 int onXError(Display* display, XErrorEvent* error);
