@@ -1,9 +1,11 @@
 #include "app/x_errors.h"
 
 #include "app/exit_status.h"
+#include "app/saving.h"
 #include "app/window_watch.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +26,14 @@ bool survivableXError(const XErrorEvent& error) {
 int onXError(Display* display, XErrorEvent* error) {
     // The editor's own window is gone: drawing into it goes on failing (and
     // the GL driver may not live through that), so the editor ends as when
-    // the window manager closes it, a waiting save written on the way out.
-    if (survivableXError(*error) && isWatchedWindow(error->resourceid)) std::exit(SuccessStatus);
+    // the window manager closes it, a waiting save written first. Not by
+    // exit(): GLUT's exit handler closes this display, whose lock Xlib
+    // holds while the handler runs.
+    if (survivableXError(*error) && isWatchedWindow(error->resourceid)) {
+        serveSaveRequest();
+        std::fflush(nullptr);
+        _exit(SuccessStatus);
+    }
     if (survivableXError(*error)) return 0;
     char what[128] = "";
     XGetErrorText(display, error->error_code, what, sizeof what);
