@@ -1,9 +1,9 @@
 #include "app/tick.h"
 
 #include "app/ending.h"
+#include "app/exit_status.h"
 #include "app/message_box.h"
 #include "app/saving.h"
-#include "app/exit_status.h"
 #include "app/window.h"
 #include "app/window_watch.h"
 #include "audio/sound_cue.h"

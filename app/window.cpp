@@ -270,6 +270,7 @@ void toggleFullScreen() {
             return;
         }
         framePlacement = FramePlacement{};
+        stopWatchingWindow();
         glutDestroyWindow(ordinaryWindow);
         ordinaryWindow = 0;
         startNewContext();
@@ -279,6 +280,7 @@ void toggleFullScreen() {
         leaveFilledMonitor();
     } else {
         uiState.fullScreen = 0;
+        stopWatchingWindow();
         glutLeaveGameMode();
         placeFrameInOrdinaryWindow();
         glutInitWindowSize(framePlacement.width, framePlacement.height);

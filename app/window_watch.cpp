@@ -25,6 +25,8 @@ void watchCurrentWindow() {
     watched = window;
 }
 
+void stopWatchingWindow() { watched = None; }
+
 bool watchedWindowDestroyed() {
     if (!watcher || destroyed) return destroyed;
     while (XPending(watcher) > 0) {

@@ -8,6 +8,10 @@
 // or from full screen).
 void watchCurrentWindow();
 
+// Watches no window: called before the editor destroys its own, so that
+// nothing about that window is taken for it being gone.
+void stopWatchingWindow();
+
 // True once the watched window has been destroyed by someone else.
 bool watchedWindowDestroyed();
 

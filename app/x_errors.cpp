@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -48,7 +47,10 @@ int onXError(Display* display, XErrorEvent* error) {
                       error->minor_code);
     std::fprintf(stderr, "vellomar: the X server refused %s (resource 0x%lx): %s. The editor cannot go on.\n",
                  request, error->resourceid, what);
-    std::exit(FailureStatus);
+    // A save asked for is not lost to it; _exit, as above.
+    serveSaveRequest();
+    std::fflush(nullptr);
+    _exit(FailureStatus);
 }
 
 // GLUT's start-up reads _NET_SUPPORTING_WM_CHECK on the window the root names
