@@ -64,9 +64,24 @@ bool appendOption(DBusMessageIter& options, const char* key, int type, const voi
            dbus_message_iter_close_container(&entry, &variant) && dbus_message_iter_close_container(&options, &entry);
 }
 
+// A path option: an array of bytes ending with a zero byte.
+bool appendPathOption(DBusMessageIter& options, const char* key, const char* path) {
+    DBusMessageIter entry, variant, bytes;
+    const int count = static_cast<int>(std::strlen(path)) + 1;
+    return dbus_message_iter_open_container(&options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry) &&
+           dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key) &&
+           dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "ay", &variant) &&
+           dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "y", &bytes) &&
+           dbus_message_iter_append_fixed_array(&bytes, DBUS_TYPE_BYTE, &path, count) &&
+           dbus_message_iter_close_container(&variant, &bytes) && dbus_message_iter_close_container(&entry, &variant) &&
+           dbus_message_iter_close_container(&options, &entry);
+}
+
+}  // namespace
+
 // OpenFile(parent_window, title, options): no parent window yet, a folder,
 // and a token of our own so that the request's path is known before the call.
-DBusMessage* openFileCall(const char* title, const char* token) {
+DBusMessage* openFolderCall(const char* title, const char* token, const char* startFolder) {
     DBusMessage* call = dbus_message_new_method_call(PortalService, PortalPath, ChooserInterface, "OpenFile");
     if (!call) return nullptr;
     const char* parentWindow = "";
@@ -79,6 +94,7 @@ DBusMessage* openFileCall(const char* title, const char* token) {
                        appendOption(options, "handle_token", DBUS_TYPE_STRING, &token) &&
                        appendOption(options, "directory", DBUS_TYPE_BOOLEAN, &yes) &&
                        appendOption(options, "modal", DBUS_TYPE_BOOLEAN, &yes) &&
+                       (!startFolder[0] || appendPathOption(options, "current_folder", startFolder)) &&
                        dbus_message_iter_close_container(&arguments, &options);
     if (!built) {
         dbus_message_unref(call);
@@ -86,6 +102,8 @@ DBusMessage* openFileCall(const char* title, const char* token) {
     }
     return call;
 }
+
+namespace {
 
 // The first of the "uris" in the Response's results.
 bool firstChosenPath(DBusMessageIter& results, char* folder, std::size_t capacity) {
@@ -158,7 +176,7 @@ void keepSessionBusUnlaunched() {
     if (!address || !*address) setenv(BusAddressVariable, NoBusAddress, 1);
 }
 
-ChooserAnswer askPortalForFolder(const char* title, char* folder, std::size_t capacity) {
+ChooserAnswer askPortalForFolder(const char* title, const char* startFolder, char* folder, std::size_t capacity) {
     const char* address = sessionBusAddress();
     if (!address) return NoChooserShown;
     BusError error;
@@ -179,7 +197,7 @@ ChooserAnswer askPortalForFolder(const char* title, char* folder, std::size_t ca
 
     char token[32];
     std::snprintf(token, sizeof token, "vellomar%d", static_cast<int>(getpid()));
-    const MessageRef call{openFileCall(title, token)};
+    const MessageRef call{openFolderCall(title, token, startFolder)};
     if (!call.message) return NoChooserShown;
     // No portal, or one without a file chooser back-end, answers with an error.
     const MessageRef reply{

@@ -22,7 +22,15 @@ enum ChooserAnswer {
 
 // Asks for a folder with org.freedesktop.portal.FileChooser.OpenFile and
 // waits for the player's answer, `folder` receiving the chosen folder's path.
-ChooserAnswer askPortalForFolder(const char* title, char* folder, std::size_t capacity);
+// The chooser opens in `startFolder` (none when empty).
+ChooserAnswer askPortalForFolder(const char* title, const char* startFolder, char* folder, std::size_t capacity);
+
+// The OpenFile call that asks for a folder: no parent window, the title, and
+// the options handle_token, directory, modal and, unless `startFolder` is
+// empty, current_folder (its bytes with a closing zero byte, as the portal
+// takes paths). Null when it cannot be built.
+struct DBusMessage;
+DBusMessage* openFolderCall(const char* title, const char* token, const char* startFolder);
 
 // The local path of a "file://" URI (host empty or "localhost"), its %XX
 // escapes decoded. False for any other URI, or one that decodes to a zero

@@ -1,11 +1,15 @@
 #include "app/folder_chooser.h"
 
+#include "app/last_game_folder.h"
+
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +19,19 @@ extern char** environ;
 namespace {
 
 // A chooser program: it prints the chosen folder's path on its standard
-// output and exits with 0, or exits with 1 when the player cancels.
+// output and exits with 0, or exits with 1 when the player cancels. The
+// argument at `startFolderAt` is the folder it opens in, as `startFolder`
+// formats it.
 struct ChooserProgram {
-    const char* arguments[6];
+    const char* arguments[7];
+    int startFolderAt;
+    const char* startFolder;
 };
 const ChooserProgram ChooserPrograms[] = {
-    {{"zenity", "--file-selection", "--directory", "--title", FolderChooserTitle, nullptr}},
-    {{"kdialog", "--title", FolderChooserTitle, "--getexistingdirectory", nullptr, nullptr}},
+    // zenity opens the folder a file name ending in "/" names.
+    {{"zenity", "--file-selection", "--directory", "--title", FolderChooserTitle, nullptr, nullptr}, 5,
+     "--filename=%s/"},
+    {{"kdialog", "--title", FolderChooserTitle, "--getexistingdirectory", nullptr, nullptr, nullptr}, 4, "%s"},
 };
 constexpr int ProgramCancelled = 1;
 
@@ -60,7 +70,14 @@ int waitFor(pid_t child) {
 
 // Runs one chooser program. Not installed, killed, or failing in another way
 // (no display it can use): NoChooserShown.
-ChooserAnswer askProgram(const ChooserProgram& program, char* folder, std::size_t capacity) {
+ChooserAnswer askProgram(const ChooserProgram& program, const char* startFolder, char* folder, std::size_t capacity) {
+    const char* arguments[7];
+    std::memcpy(arguments, program.arguments, sizeof arguments);
+    char startArgument[PATH_MAX + 16];
+    if (startFolder[0] &&
+        std::snprintf(startArgument, sizeof startArgument, program.startFolder, startFolder) <
+            static_cast<int>(sizeof startArgument))
+        arguments[program.startFolderAt] = startArgument;
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) return NoChooserShown;
     posix_spawn_file_actions_t actions;
@@ -68,7 +85,7 @@ ChooserAnswer askProgram(const ChooserProgram& program, char* folder, std::size_
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     pid_t child = 0;
     const int failure = posix_spawnp(&child, program.arguments[0], &actions, nullptr,
-                                     const_cast<char* const*>(program.arguments), environ);
+                                     const_cast<char* const*>(arguments), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     if (failure != 0) {
@@ -85,19 +102,37 @@ ChooserAnswer askProgram(const ChooserProgram& program, char* folder, std::size_
     return folder[0] == '/' ? FolderChosen : NoChooserShown;
 }
 
+bool isFolder(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
+
+void chooserStartFolder(char* folder, std::size_t capacity) {
+    folder[0] = '\0';
+    if (readLastGameFolder(folder, capacity) && isFolder(folder)) return;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/' && isFolder(home) && std::strlen(home) < capacity)
+        std::snprintf(folder, capacity, "%s", home);
+    else
+        folder[0] = '\0';
+}
 
 ChooserAnswer askForGameFolder(char* folder, std::size_t capacity, const char*& reason) {
     if (!displayNamed()) {
         reason = "there is no display to show one on (DISPLAY is not set)";
         return NoChooserShown;
     }
-    const ChooserAnswer answer = askPortalForFolder(FolderChooserTitle, folder, capacity);
+    char startFolder[PATH_MAX];
+    chooserStartFolder(startFolder, sizeof startFolder);
+    const ChooserAnswer answer = askPortalForFolder(FolderChooserTitle, startFolder, folder, capacity);
     if (answer != NoChooserShown) return answer;
     for (const ChooserProgram& program : ChooserPrograms) {
-        const ChooserAnswer programAnswer = askProgram(program, folder, capacity);
+        const ChooserAnswer programAnswer = askProgram(program, startFolder, folder, capacity);
         if (programAnswer != NoChooserShown) return programAnswer;
     }
-    reason = "no desktop portal answered, and neither zenity nor kdialog could show one";
+    reason = "no desktop portal answered, and neither zenity nor kdialog could show one\n"
+             "(installing the zenity package gives one)";
     return NoChooserShown;
 }

@@ -10,6 +10,11 @@
 // The title of the chooser's window.
 constexpr char FolderChooserTitle[] = "Vellomar: Choose the Cave Story Folder";
 
+// The folder a chooser opens in: the remembered game folder while it is
+// there, else the home folder; empty when there is neither. A chooser's own
+// default is its list of recent files, where no folder is.
+void chooserStartFolder(char* folder, std::size_t capacity);
+
 // Shows a chooser and waits for the player. FolderChosen fills `folder` with
 // the chosen folder's absolute path; with NoChooserShown, `reason` says why
 // none could be shown.

@@ -156,3 +156,9 @@ bool writeLastGameFolder(const char* folder) {
     }
     return true;
 }
+
+bool lastGameFolderFile(char* path, std::size_t capacity) {
+    char home[PATH_MAX];
+    return stateHome(home) &&
+           fits(std::snprintf(path, capacity, "%s/%s/%s", home, StateFolderName, StateFileName), capacity);
+}

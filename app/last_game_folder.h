@@ -17,3 +17,7 @@ bool readLastGameFolder(char* folder, std::size_t capacity);
 // su) leaves nothing there. Returns false, with errno set, when nothing was
 // written.
 bool writeLastGameFolder(const char* folder);
+
+// The file the folder is remembered in, for telling the player; false when
+// no state home can be named.
+bool lastGameFolderFile(char* path, std::size_t capacity);

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/tick.h"
 #include "app/window.h"
+#include "app/x_errors.h"
 #include "audio/sound_cue.h"
 #include "profile/profile_image.h"
 #include "render/gl_state.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
                      "Start it from a desktop session.\n");
         return FailureStatus;
     }
+    // GLUT's own start-up reads windows of other programs that may be gone.
+    handleXErrors();
     // The arguments were the editor's own; GLUT gets none to misread.
     int glutArgc = 1;
     glutInit(&glutArgc, argv);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +23,34 @@ constexpr std::size_t KeptAtEnd = BoxLineLimit - KeptAtStart - (sizeof Ellipsis 
 constexpr std::size_t TextCapacity = 3 * PATH_MAX;
 
 volatile std::sig_atomic_t boxesStopped = 0;
+
+// A box is drawn in a process SDL forks from the editor. Killed (SIGKILL,
+// the out-of-memory killer, a crash), the editor can close nothing: the box
+// would stay on screen, owned by no one, its buttons doing nothing. So a
+// process forked while a box is being shown ends with the one that forked
+// it, by SIGKILL: the editor's own handlers, copied into it, must not run.
+bool showingBox = false;
+pid_t forkingProcess = 0;
+
+void noteForkingProcess() { forkingProcess = getpid(); }
+
+void tieBoxToForkingProcess() {
+    if (!showingBox) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Gone already between the fork and the line above: no signal will come.
+    if (getppid() != forkingProcess) _exit(1);
+}
+
+// Set around SDL's box calls: the processes they fork are the box's.
+struct ShowingBox {
+    ShowingBox() {
+        static const bool handlersInstalled =
+            pthread_atfork(noteForkingProcess, nullptr, tieBoxToForkingProcess) == 0;
+        (void)handlersInstalled;
+        showingBox = true;
+    }
+    ~ShowingBox() { showingBox = false; }
+};
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -123,6 +153,7 @@ bool showMessageBox(const char* caption, const char* text) {
         return false;
     }
     // Needs no SDL initialisation.
+    const ShowingBox showing;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, boxText, nullptr) == 0) return true;
     logNoBox(SDL_GetError());
     return false;
@@ -140,6 +171,7 @@ BoxAnswer askInMessageBox(const char* caption, const char* text, const char* con
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, boxText, 2, buttons, nullptr};
     int pressed = -1;
+    const ShowingBox showing;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         logNoBox(SDL_GetError());
         return AnswerNoBox;

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/game_folder.h"
 #include "app/message_box.h"
 #include "editors/edit_history.h"
 #include "editors/health_editor.h"
@@ -16,10 +17,20 @@
 
 namespace {
 
-// What the player can do when the save is not where the editor looked.
-const char TellWhereTheSaveIs[] =
-    "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),\n"
-    "or the save itself (vellomar --profile FILE).";
+// What the player can do when the save is not where the editor looked. The
+// chooser asks again only where it asked this time: a folder that fails is
+// never remembered, and nothing else changed.
+const char* tellWhereTheSaveIs() {
+    return gameFolderWasChosen() ? "choose its game folder again when Vellomar asks for it, give it\n"
+                                   "(vellomar GAME_DIR), or give the save itself (vellomar --profile FILE)."
+                                 : "give its game folder (vellomar GAME_DIR),\n"
+                                   "or the save itself (vellomar --profile FILE).";
+}
+
+const char* tellWhereTheGameIs() {
+    return gameFolderWasChosen() ? "choose it again when Vellomar asks for it, or name it (vellomar GAME_DIR)."
+                                 : "name it (vellomar GAME_DIR).";
+}
 
 }  // namespace
 
@@ -47,12 +58,12 @@ bool passesStartupChecks() {
             std::snprintf(text, sizeof text,
                           "The save\n%s\ncannot be read: %s.\n"
                           "Make it readable, or tell Vellomar where your save is:\n%s",
-                          path, reason, TellWhereTheSaveIs);
+                          path, reason, tellWhereTheSaveIs());
         else
             std::snprintf(text, sizeof text,
                           "No save was found at\n%s\n"
                           "Play Cave Story and save once to make one, or tell Vellomar where your save is:\n%s",
-                          path, TellWhereTheSaveIs);
+                          path, tellWhereTheSaveIs());
         showMessageBox("Profile.dat Not Found", text);
         return false;
     }
@@ -60,9 +71,8 @@ bool passesStartupChecks() {
     if (uiState.gameTextFound == 0) {
         std::snprintf(text, sizeof text,
                       "The game's script file was not found at\n%s\n"
-                      "Give Vellomar the Cave Story folder, the one that holds Profile.dat and data/:\n"
-                      "name it (vellomar GAME_DIR), or choose it when Vellomar asks for it.",
-                      path);
+                      "Give Vellomar the Cave Story folder, the one that holds Profile.dat and data/:\n%s",
+                      path, tellWhereTheGameIs());
         showMessageBox("Cannot Find CaveStory", text);
         return false;
     }
@@ -77,4 +87,10 @@ bool passesStartupChecks() {
         return false;
     }
     return true;
+}
+
+const char* gameTextRefusal(GameTextResult result) {
+    return result == GameTextResult::WrongLength
+               ? "is not the one of the English release (9305 characters), so its descriptions cannot be shown"
+               : nullptr;
 }

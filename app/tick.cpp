@@ -1,14 +1,18 @@
 #include "app/tick.h"
 
 #include "app/ending.h"
+#include "app/exit_status.h"
 #include "app/message_box.h"
 #include "app/saving.h"
 #include "app/window.h"
+#include "app/window_watch.h"
 #include "audio/sound_cue.h"
 #include "editors/ui_state.h"
 #include "render/frame_cache.h"
 
 #include <GL/freeglut.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -53,4 +57,7 @@ void tick() {
     serveSaveRequest();
     updateWindowTitle();
     endIfSignalled();
+    // As when the window manager closes it: a save still waiting is
+    // written on the way out.
+    if (watchedWindowDestroyed()) std::exit(SuccessStatus);
 }

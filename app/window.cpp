@@ -6,6 +6,7 @@
 #include "app/frame_placement.h"
 #include "app/keyboard.h"
 #include "app/monitors.h"
+#include "app/window_watch.h"
 #include "editors/ui_state.h"
 #include "profile/profile_image.h"
 #include "render/frame_cache.h"
@@ -212,6 +213,7 @@ void leaveFilledMonitor() {
 // and has none of the textures and offscreen pictures drawn in the old one.
 void startNewContext() {
     nameWindowClass();
+    watchCurrentWindow();
     startNewGlContext();
 }
 
@@ -268,6 +270,7 @@ void toggleFullScreen() {
             return;
         }
         framePlacement = FramePlacement{};
+        stopWatchingWindow();
         glutDestroyWindow(ordinaryWindow);
         ordinaryWindow = 0;
         startNewContext();
@@ -277,6 +280,7 @@ void toggleFullScreen() {
         leaveFilledMonitor();
     } else {
         uiState.fullScreen = 0;
+        stopWatchingWindow();
         glutLeaveGameMode();
         placeFrameInOrdinaryWindow();
         glutInitWindowSize(framePlacement.width, framePlacement.height);

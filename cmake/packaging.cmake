@@ -83,7 +83,17 @@ install(FILES ${CMAKE_BINARY_DIR}/sounds/weapon.wav ${CMAKE_BINARY_DIR}/sounds/i
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright ${VELLOMAR_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${VELLOMAR_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PROJECT_SOURCE_DIR}/desktop/${VELLOMAR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry runs the program by its installed path: /usr/games is not on
+# every PATH (root's has no games), and an entry whose program is not found
+# does not start at all. The prefix is known only as the install runs (the
+# package's is /usr, with DESTDIR its staging folder).
+set(VELLOMAR_ENTRY_BUILT ${CMAKE_BINARY_DIR}/generated/${VELLOMAR_APP_ID}.desktop)
+install(CODE "
+  file(READ \"${PROJECT_SOURCE_DIR}/desktop/${VELLOMAR_APP_ID}.desktop\" entry)
+  string(REGEX REPLACE \"\nExec=vellomar\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${VELLOMAR_INSTALL_BINDIR}/vellomar\"
+         entry \"\${entry}\")
+  file(WRITE \"${VELLOMAR_ENTRY_BUILT}\" \"\${entry}\")")
+install(FILES ${VELLOMAR_ENTRY_BUILT} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VELLOMAR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Each icon by name: a size no longer made must not be installed from an old build.
 foreach(icon ${VELLOMAR_ICON_FILES})

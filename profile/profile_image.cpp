@@ -215,20 +215,6 @@ SaveResult saveFailed(ProfileNotice& notice, const char* reason) {
     return SaveResult::NotSaved;
 }
 
-// The question asked before replacing a Profile.dat that is not what this
-// editor last read or wrote.
-SaveResult askToOverwrite(ProfileNotice& notice) {
-    notice.caption = ChangedOnDiskCaption;
-    std::snprintf(notice.text, sizeof notice.text,
-                  "%s changed on disk since the editor loaded or last saved it,\n"
-                  "for example because the game saved:\n%s\n"
-                  "Overwrite keeps the file as it is now as %s%s,\n"
-                  "then saves your changes over it.\n"
-                  "Cancel saves nothing; your changes stay in the editor.",
-                  saveName, savePath, saveName, BackupSuffix);
-    return SaveResult::ChangedOnDisk;
-}
-
 void noteBackupFailure(const char* reason) { std::snprintf(backupFailure, sizeof backupFailure, "%s", reason); }
 
 // A file at the save's name that is still the player's save: the one loaded
@@ -248,6 +234,29 @@ int openPlayersFile(struct stat& info) {
         return -1;
     }
     return fd;
+}
+
+// The question asked before replacing a Profile.dat that is not what this
+// editor last read or wrote. It says what backUp will keep: the file there
+// now while it is still the player's, else (a link put in its place) the
+// file as loaded or last saved.
+SaveResult askToOverwrite(ProfileNotice& notice) {
+    struct stat info;
+    const int fd = openPlayersFile(info);
+    const bool stillPlayers = fd >= 0;
+    if (fd >= 0) close(fd);
+    notice.caption = ChangedOnDiskCaption;
+    std::snprintf(notice.text, sizeof notice.text,
+                  "%s changed on disk since the editor loaded or last saved it,\n"
+                  "for example because the game saved:\n%s\n"
+                  "Overwrite keeps %s as %s%s,\n"
+                  "then saves your changes %s.\n"
+                  "Cancel saves nothing; your changes stay in the editor.",
+                  saveName, savePath,
+                  stillPlayers ? "the file as it is now" : "the file as the editor loaded or last saved it", saveName,
+                  BackupSuffix,
+                  stillPlayers ? "over it" : "in place of what is there now, which is not your save");
+    return SaveResult::ChangedOnDisk;
 }
 
 // Keeps the file `sourceFd` reads, all of it, as Profile.dat.bak. The

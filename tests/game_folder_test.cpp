@@ -1,5 +1,6 @@
 #include "app/game_folder.h"
 
+#include "app/folder_chooser.h"
 #include "app/last_game_folder.h"
 #include "tests/support/environment_variable.h"
 #include "tools/temp_game_dir.h"
@@ -21,10 +22,16 @@ std::string workingFolder() {
 }
 
 // What a folder holds of the game's files.
-enum Holding { Nothing, SaveOnly, TextOnly, TextInOtherCase, WholeGame, NoGameLeft, Gone };
+enum Holding { Nothing, SaveOnly, TextOnly, TextInOtherCase, WholeGame, NoGameLeft, Gone, RefusedText };
 
 void fill(const TempGameDir& folder, Holding holding) {
-    if (holding == SaveOnly || holding == WholeGame) folder.write("Profile.dat", fixtures::demoProfile());
+    if (holding == SaveOnly || holding == WholeGame || holding == RefusedText)
+        folder.write("Profile.dat", fixtures::demoProfile());
+    // Words, and no event of the game's scripts in them.
+    if (holding == RefusedText) {
+        const char words[] = "Not the game's script.\n";
+        folder.write("data/armsitem.tsc", fixtures::Bytes(words, words + sizeof words - 1));
+    }
     if (holding == TextOnly || holding == WholeGame) folder.write("data/armsitem.tsc", fixtures::gameText());
     if (holding == TextInOtherCase) {
         std::filesystem::rename(folder.file("data"), folder.file("DATA"));
@@ -47,6 +54,12 @@ std::string noGameFolderMessage(const std::string& lookedIn) {
            NoDisplay;
 }
 
+// The message when the remembered folder does not load, before the chooser.
+std::string notLoadedMessage(const std::string& folder, const std::string& reason) {
+    return "Game Folder Not Loaded: The game folder Vellomar opened last time\n" + folder + "\ncannot be loaded: " +
+           reason + ".\nChoose the Cave Story folder, the one that holds Profile.dat and data/.\n" + NoDisplay;
+}
+
 TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChosenOne) {
     struct Case {
         const char* name;
@@ -56,6 +69,7 @@ TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChos
         bool profileOption;  // a save is given with --profile
         Holding saveFolder;  // the folder of a save given in GAME_DIR's place (Nothing: none given)
         Expected expected;
+        const char* notLoaded = nullptr;  // why the remembered folder does not load, when it is told
     };
     const Case cases[] = {
         {"a save in the current folder", SaveOnly, WholeGame, false, false, Nothing, StaysHere},
@@ -64,15 +78,24 @@ TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChos
         {"--profile: the current folder, as ever", Nothing, WholeGame, false, true, Nothing, StaysHere},
         {"GAME_DIR before all", WholeGame, WholeGame, true, false, Nothing, EntersGameDir},
         {"nothing here: the remembered folder", Nothing, WholeGame, false, false, Nothing, EntersRemembered},
-        {"... which may hold only its save", Nothing, SaveOnly, false, false, Nothing, EntersRemembered},
         {"nothing here, nothing remembered: asks", Nothing, Nothing, false, false, Nothing, Asks},
-        {"the remembered folder is gone: asks", Nothing, Gone, false, false, Nothing, Asks},
-        {"the remembered folder holds the game no more: asks", Nothing, NoGameLeft, false, false, Nothing, Asks},
+        {"the remembered folder is gone: says so, asks", Nothing, Gone, false, false, Nothing, Asks,
+         "No such file or directory"},
+        {"the remembered folder holds the game no more: says so, asks", Nothing, NoGameLeft, false, false, Nothing,
+         Asks, "it holds no Profile.dat"},
+        {"... holds only its save", Nothing, SaveOnly, false, false, Nothing, Asks,
+         "it holds no data/armsitem.tsc, the game's script file"},
+        {"... holds only the script file", Nothing, TextOnly, false, false, Nothing, Asks, "it holds no Profile.dat"},
+        {"... holds a script file the checks refuse", Nothing, RefusedText, false, false, Nothing, Asks,
+         "its script file data/armsitem.tsc is not the one of the English release (9305 characters), so its "
+         "descriptions cannot be shown"},
         {"a save alone, its folder with the script file", WholeGame, WholeGame, false, false, TextInOtherCase,
          EntersSaveFolder},
         {"a save alone, its folder without it: the remembered folder", WholeGame, WholeGame, false, false, SaveOnly,
          EntersRemembered},
         {"a save alone, nothing remembered: asks", WholeGame, Nothing, false, false, SaveOnly, Asks},
+        {"a save alone: the remembered folder need hold only the script file", WholeGame, TextOnly, false, false,
+         SaveOnly, EntersRemembered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +134,9 @@ TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChos
         }
         if (c.expected == Asks) {
             EXPECT_EQ(status, 1);
-            EXPECT_EQ(err, noGameFolderMessage(c.saveFolder != Nothing ? saveFolder.path() : here.path()));
+            const std::string rememberedPath = remembered.path() + (c.remembered == Gone ? "/moved" : "");
+            EXPECT_EQ(err, (c.notLoaded ? notLoadedMessage(rememberedPath, c.notLoaded) : "") +
+                               noGameFolderMessage(c.saveFolder != Nothing ? saveFolder.path() : here.path()));
         } else {
             EXPECT_EQ(status, -1) << err;
             EXPECT_EQ(err, "");
@@ -147,6 +172,39 @@ TEST(GameFolder, RememberingKeepsTheWorkingFolder) {
     char folder[PATH_MAX];
     ASSERT_TRUE(readLastGameFolder(folder, sizeof folder));
     EXPECT_EQ(std::string(folder), game.path());
+}
+
+// A chooser's own first view is its list of recent files, where no folder is.
+TEST(GameFolder, TheChooserStartsInTheRememberedFolderElseTheHomeFolder) {
+    TempGameDir state, remembered, home;
+    const EnvironmentVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+    struct Case {
+        const char* name;
+        std::string remembered;  // empty: nothing remembered
+        std::string home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the remembered folder", remembered.path(), home.path(), remembered.path()},
+        {"... gone: the home folder", remembered.path() + "/moved", home.path(), home.path()},
+        {"... a file, not a folder: the home folder", remembered.file("Profile.dat"), home.path(),
+         home.path()},
+        {"nothing remembered: the home folder", "", home.path(), home.path()},
+        {"no home folder either: none", "", home.path() + "/gone", ""},
+        {"a home that is not a path: none", "", "home", ""},
+    };
+    remembered.write("Profile.dat", fixtures::demoProfile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(state.file("vellomar"));
+        if (!c.remembered.empty()) {
+            ASSERT_TRUE(writeLastGameFolder(c.remembered.c_str()));
+        }
+        const EnvironmentVariable homeVariable("HOME", c.home.c_str());
+        char folder[PATH_MAX] = "?";
+        chooserStartFolder(folder, sizeof folder);
+        EXPECT_EQ(std::string(folder), c.expected);
+    }
 }
 
 }  // namespace

@@ -414,6 +414,11 @@ TEST(ProfileFile, SaveNeverWritesThroughANamePutInPlaceAfterLoading) {
         ASSERT_EQ(lstat(dir.file("Profile.dat").c_str(), &save), 0);
         if (!c.saved) {
             EXPECT_NE(report.find("changed on disk"), std::string::npos) << report;
+            // What Overwrite would keep: not the link's target, the save as loaded.
+            EXPECT_NE(report.find("Overwrite keeps the file as the editor loaded or last saved it as Profile.dat.bak,\n"
+                                  "then saves your changes in place of what is there now, which is not your save."),
+                      std::string::npos)
+                << report;
             EXPECT_TRUE(S_ISLNK(save.st_mode)) << "nothing replaced without asking";
             continue;
         }
@@ -825,6 +830,10 @@ TEST(ProfileFile, SaveChangedOnDiskIsRefusedWhenNoBoxCanAsk) {
         EXPECT_FALSE(savedAgain);
         EXPECT_NE(report.find("changed on disk"), std::string::npos) << report;
         EXPECT_NE(report.find("not saved"), std::string::npos) << report;
+        EXPECT_NE(report.find("Overwrite keeps the file as it is now as Profile.dat.bak,\n"
+                              "then saves your changes over it."),
+                  std::string::npos)
+            << report;
         EXPECT_TRUE(dir.read("Profile.dat") == newer) << "the newer save stays";
         EXPECT_TRUE(dir.read("Profile.dat.bak") == backup);
         EXPECT_EQ(ProfileImage[100], 4) << "the edits stay in the editor";

@@ -20,7 +20,7 @@ TEST(StartupChecks, MessagesSayWhatIsMissingWhereAndWhatToDo) {
     const EnvironmentVariable display("DISPLAY", nullptr);
     const std::string NoBox = "(no message box could be shown: there is no display (DISPLAY is not set))\n";
     const std::string TellWhere =
-        "give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),\n"
+        "give its game folder (vellomar GAME_DIR),\n"
         "or the save itself (vellomar --profile FILE).\n";
     struct Case {
         const char* name;
@@ -51,7 +51,7 @@ TEST(StartupChecks, MessagesSayWhatIsMissingWhereAndWhatToDo) {
         {"no script file", [](const TempGameDir& dir) { dir.write("Profile.dat", fixtures::demoProfile()); },
          "Cannot Find CaveStory: The game's script file was not found at\n@DIR@/data/armsitem.tsc\n"
          "Give Vellomar the Cave Story folder, the one that holds Profile.dat and data/:\n"
-         "name it (vellomar GAME_DIR), or choose it when Vellomar asks for it.\n"},
+         "name it (vellomar GAME_DIR).\n"},
         {"a script file one character short, in its own letter case",
          [](const TempGameDir& dir) {
              dir.write("Profile.dat", fixtures::demoProfile());

@@ -26,7 +26,10 @@ else
     MENU_COMMAND=(vellomar)
 fi
 echo "the menu starts: ${MENU_COMMAND[*]} (${entry:-no desktop entry installed})"
-MENU_PATH="$SCRATCH/usr/games:$PATH"
+# The entry names the installed program: it starts where the games' folder
+# is not on PATH, as with root's.
+check "the entry runs the installed program by its path" [ -x "${MENU_COMMAND[0]}" ]
+MENU_PATH="$PATH"
 
 # The game, in a folder whose name has a space, as players' folders do.
 mkdir -p "$SCRATCH/games"
@@ -96,6 +99,12 @@ cancel_chooser() {
 state_file() { echo "$1/.local/state/vellomar/last-game-folder"; }
 remembers() { [ "$(cat "$(state_file "$1")" 2>/dev/null)" = "$2" ]; }
 stderr_says() { grep -qF "$1" "$SCRATCH/menu.err"; }
+# stderr_holds TEXT: the editor's stderr holds TEXT, line breaks and all.
+stderr_holds() {
+    local err
+    err=$(cat "$SCRATCH/menu.err")
+    [[ $err == *"$1"* ]]
+}
 no_chooser() { ! chooser_shown; }
 
 # edit_and_leave NAME: in the editor's window, item 3 into slot 6, Ctrl+S,
@@ -116,10 +125,20 @@ echo "== the desktop portal's chooser, on a session bus"
 home="$SCRATCH/home"
 mkdir -p "$home"
 start_session_bus "$home"
+# The calls to the portal's chooser, as the bus carries them.
+portal_calls="$SCRATCH/portal-calls"
+stdbuf -oL dbus-monitor --address "$BUS_ADDRESS" "interface=org.freedesktop.portal.FileChooser,member=OpenFile" \
+    >"$portal_calls" 2>&1 &
+monitor_pid=$!
+at_exit "kill $monitor_pid 2>/dev/null"
+sleep 0.5
+# portal_starts_in DIR: the portal was asked to open its chooser in DIR.
+portal_starts_in() { grep -qF "array of bytes \"$1\" + \\0" "$portal_calls"; }
 before=$(editor_windows)
 start_from_menu "$home" "$BUS_ADDRESS"
 check "the folder chooser appears" wait_for_chooser
 check "... and it is the portal's (its GTK back-end)" chooser_from xdg-desktop-portal-gtk
+check "... asked to open in the home folder, nothing being remembered" portal_starts_in "$home"
 xwd -silent -id "$CHOOSER" | convert xwd:- "PNG24:$SHOTS/portal-chooser.png"
 check "no editor window while it asks" [ "$before" = "$(editor_windows)" ]
 choose_folder "$game"
@@ -153,10 +172,14 @@ wait_for_exit 10
 check "ends with 0" status_is 0
 check "its folder, which holds the game, is remembered" remembers "$home" "$other"
 
-echo "== the remembered folder is gone: it asks again; Cancel"
+echo "== the remembered folder is gone: it says so and asks again; Cancel"
 mv "$other" "$SCRATCH/moved-away"
 start_from_menu "$home" "$BUS_ADDRESS"
+check "a box says the remembered folder cannot be loaded" dismiss_message_box "Game Folder Not Loaded"
+check "... naming it and why" stderr_holds "$other
+cannot be loaded: No such file or directory."
 check "the chooser asks again" wait_for_chooser
+check "... opening in the home folder, the remembered one being gone" portal_starts_in "$home"
 cancel_chooser
 check "Cancel: a message says no game folder was chosen" dismiss_message_box "Cannot Find CaveStory"
 wait_for_exit 10
@@ -188,6 +211,76 @@ wait_for_exit 10
 check "Cancel: status 1" status_is 1
 # kdialog, the last fallback, comes after zenity: tried only where zenity is
 # not installed, which this machine's tests do not arrange.
+
+echo "== the remembered folder stopped loading: told why, then asked"
+home="$SCRATCH/home-remembered"
+mkdir -p "$home/.local/state/vellomar"
+remember() { printf '%s\n' "$2" >"$(state_file "$1")"; }
+# zenity_starts_in DIR: the chooser shown is zenity's, opened in DIR.
+zenity_starts_in() { pgrep -a -x zenity | grep -qF -- "--filename=$1/"; }
+for how in no-save no-data refused-script; do
+    broken=$(new_game_dir "broken-$how")
+    case $how in
+        no-save) rm "$broken/Profile.dat"; reason="cannot be loaded: it holds no Profile.dat." ;;
+        no-data) rm -r "$broken/data"; reason="cannot be loaded: it holds no data/armsitem.tsc" ;;
+        # Words, and no event of the game's scripts in them.
+        refused-script) echo "Not the game's script." >"$broken/data/armsitem.tsc"
+            reason="cannot be loaded: its script file data/armsitem.tsc" ;;
+    esac
+    remember "$home" "$broken"
+    before=$(editor_windows)
+    start_from_menu "$home"
+    check "$how: a box says the remembered folder does not load" dismiss_message_box "Game Folder Not Loaded"
+    check "$how: ... naming it and why" stderr_holds "$broken
+$reason"
+    check "$how: the chooser opens" wait_for_chooser
+    check "$how: ... in the remembered folder" zenity_starts_in "$broken"
+    choose_folder "$game"
+    edit_and_leave "$how: the folder chosen instead" "$before"
+    check "$how: the chosen folder is remembered" remembers "$home" "$game"
+done
+broken=$(new_game_dir broken-then-cancelled)
+rm "$broken/Profile.dat"
+remember "$home" "$broken"
+start_from_menu "$home"
+check "Cancel: first the box" dismiss_message_box "Game Folder Not Loaded"
+check "Cancel: then the chooser" wait_for_chooser
+cancel_chooser
+check "Cancel: a message says no game folder was chosen" dismiss_message_box "Cannot Find CaveStory"
+wait_for_exit 10
+check "Cancel: status 1" status_is 1
+check "Cancel: the remembered folder stays as it was" remembers "$home" "$broken"
+
+echo "== no chooser at all"
+home="$SCRATCH/home-no-chooser"
+mkdir -p "$home"
+EDITOR_LOG="$SCRATCH/menu" EDITOR_ENV="-u XDG_STATE_HOME -u DBUS_SESSION_BUS_ADDRESS HOME=$home PATH=$SCRATCH/empty-path
+    SDL_AUDIODRIVER=dummy" launch_editor "$home" "${MENU_COMMAND[@]}"
+check "a box says no folder chooser could be shown" dismiss_message_box "Cannot Find CaveStory"
+wait_for_exit 10
+check "status 1" status_is 1
+check "... and what to install to have one" stderr_says "installing the zenity package gives one"
+
+echo "== a state folder that cannot hold the remembered folder"
+home="$SCRATCH/home-no-state"
+mkdir -p "$home"
+touch "$SCRATCH/not-a-folder"
+before=$(editor_windows)
+EDITOR_LOG="$SCRATCH/menu" EDITOR_ENV="-u DBUS_SESSION_BUS_ADDRESS HOME=$home XDG_STATE_HOME=$SCRATCH/not-a-folder/state
+    PATH=$MENU_PATH SDL_AUDIODRIVER=dummy" launch_editor "$home" "${MENU_COMMAND[@]}"
+check "the chooser opens" wait_for_chooser
+check "... in the home folder" zenity_starts_in "$home"
+choose_folder "$game"
+check "a box says the folder cannot be remembered" dismiss_message_box "Game Folder Not Remembered"
+check "... where and why" stderr_holds "$SCRATCH/not-a-folder/state/vellomar/last-game-folder
+Not a directory."
+# Its save was loaded as the box showed: it is edited as it is.
+check "then the editor's window" wait_for_editor_window "$before"
+press "${EDIT_HEALTH[@]}" ctrl+s
+check "... editing the chosen game's save" health_saved "$game/Profile.dat"
+press "${LEAVE_FROM_HEALTH[@]}"
+wait_for_exit 10
+check "... and ending with 0" status_is 0
 
 echo "== no session bus, started by another user: no bus is launched, keys at once"
 if [ "$(id -u)" -eq 0 ]; then

@@ -99,7 +99,8 @@ check "desktop-file-validate finds nothing to say" says_nothing desktop-file-val
 check "it is an application" [ "$(entry_key Type)" = Application ]
 check "listed among the games" has_item "$(entry_key Categories)" Game
 check "not run in a terminal" [ "$(entry_key Terminal)" = false ]
-check "it runs vellomar with the file dropped on it" [ "$(entry_key Exec)" = "vellomar %f" ]
+check "it runs the installed program by its path, with the file dropped on it" \
+    [ "$(entry_key Exec)" = "/usr/games/vellomar %f" ]
 check "... a program in the package" in_package "$(entry_key Exec | cut -d' ' -f1)"
 check "its icon is named by the id" [ "$(entry_key Icon)" = "$id" ]
 for size in 16 24 32 48 64 128 256; do
@@ -135,11 +136,13 @@ wait_for_exit 10
 check "Don't Save ends with 0" status_is 0
 
 echo "== the entry started by the desktop's launcher"
-# On the launcher's PATH, vellomar notes its process and arguments, then
-# becomes the package's program; with ONLY_NOTE set it stops there.
+# The entry as unpacked, its program's path moved to a vellomar that notes
+# its process and arguments, then becomes the package's program; with
+# ONLY_NOTE set it stops there. The launcher's PATH has no /usr/games.
 launcher_path="$SCRATCH/launcher-path"
 launch_note="$SCRATCH/launch-note"
-mkdir "$launcher_path"
+mkdir "$launcher_path" "$SCRATCH/entry"
+sed "s|^Exec=/usr/games/vellomar|Exec=$launcher_path/vellomar|" "$entry" >"$SCRATCH/entry/$id.desktop"
 cat >"$launcher_path/vellomar" <<NOTING_LAUNCHER
 #!/bin/sh
 printf '%s\n' "\$\$" "\$@" >"$launch_note"
@@ -153,8 +156,8 @@ launch_entry() {
     local directory=$1
     shift
     rm -f "$launch_note"
-    (cd "$directory" && env DBUS_SESSION_BUS_ADDRESS="unix:path=$SCRATCH/no-bus" PATH="$launcher_path:$PATH" \
-        SDL_AUDIODRIVER=dummy gio launch "$entry" "$@")
+    (cd "$directory" && env DBUS_SESSION_BUS_ADDRESS="unix:path=$SCRATCH/no-bus" PATH=/usr/bin:/bin \
+        SDL_AUDIODRIVER=dummy gio launch "$SCRATCH/entry/$id.desktop" "$@")
 }
 launched_arguments_are() { [ -f "$launch_note" ] && [ "$(tail -n +2 "$launch_note")" = "$1" ]; }
 process_has_ended() { [ -n "$1" ] && ! kill -0 "$1" 2>/dev/null; }

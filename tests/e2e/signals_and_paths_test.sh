@@ -76,7 +76,7 @@ expected="Profile.dat Not Found: The save
 $missing
 cannot be read: No such file or directory.
 Make it readable, or tell Vellomar where your save is:
-give its game folder (vellomar GAME_DIR, or choose it when Vellomar asks),
+give its game folder (vellomar GAME_DIR),
 or the save itself (vellomar --profile FILE)."
 whole_message_told() { [[ "$(cat "$SCRATCH/missing.err")" == *"$expected"* ]]; }
 check "missing: the whole message, naming the save and why" whole_message_told
