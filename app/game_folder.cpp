@@ -23,7 +23,7 @@ const char CannotFindCaveStory[] = "Cannot Find CaveStory";
 
 bool holdsGameText() {
     char found[PATH_MAX];
-    return findCaseInsensitive(GameTextName, found, sizeof found);
+    return findGameText(found, sizeof found);
 }
 
 bool holdsGame() {

@@ -10,6 +10,7 @@
 #include "app/tick.h"
 #include "app/window.h"
 #include "audio/sound_cue.h"
+#include "profile/game_text.h"
 #include "profile/profile_image.h"
 #include "render/gl_state.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     prepareForEnding();
     if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
+    useTextEncoding(launchOptions.textEncoding);
     loadEverything();
 
     const char* display = std::getenv("DISPLAY");
