@@ -71,7 +71,8 @@ EventText eventText(const unsigned char* text, std::size_t size, int event) {
     while (at < size && text[at] != '\r' && text[at] != '\n') ++at;
     if (at < size && text[at] == '\r') ++at;
     if (at < size && text[at] == '\n') ++at;
-    while (commandAt(text, size, at)) at = skipCommand(text, size, at);
+    // <END ends the event: a message of commands alone shows no text.
+    while (commandAt(text, size, at) && std::memcmp(text + at, "<END", 4) != 0) at = skipCommand(text, size, at);
 
     result.start = at;
     while (at < size && !commandAt(text, size, at) && !eventAt(text, size, at)) ++at;
