@@ -147,7 +147,8 @@ int readCommandLine(int argc, char** argv, LaunchOptions& options) {
                     return wrongArgument("--scale takes a whole number from 1 to 8, not", optarg);
                 break;
             case TextEncodingOption:
-                if (!knownTextEncoding(optarg) || std::strlen(optarg) >= sizeof options.textEncoding)
+                // iconv takes "" for the locale's encoding: a name is wanted here.
+                if (!optarg[0] || !knownTextEncoding(optarg) || std::strlen(optarg) >= sizeof options.textEncoding)
                     return wrongArgument("--text-encoding takes an encoding iconv knows, not", optarg);
                 std::snprintf(options.textEncoding, sizeof options.textEncoding, "%s", optarg);
                 break;
