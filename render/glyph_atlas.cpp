@@ -385,9 +385,13 @@ bool writeDescriptionFromGlyphAtlas(const char* text, int32_t x, int32_t y, int3
     useDrawingMode(DrawingMode::Letters, atlas.texture);
     putDescriptionLetters(latin, lines, count, x, false, 1.0f / SheetWidth, 1.0f / SheetHeight);
     if (systemLetters.used > 0) {
+        // The drawing mode knows one letters texture, the atlas's: it is
+        // told to set the mode whole before and after this one.
         if (systemLetters.texture == 0) makeSystemTexture();
+        forgetDrawingMode();
         useDrawingMode(DrawingMode::Letters, systemLetters.texture);
         putDescriptionLetters(latin, lines, count, x, true, 1.0f / SystemSheetSize, 1.0f / SystemSheetSize);
+        forgetDrawingMode();
     }
     return true;
 }

@@ -71,18 +71,34 @@ bool openLibraries() {
     return libraries.loaded;
 }
 
-// The faces opened so far; a script's letters come from one or two.
+// The faces opened so far, by file and index: fontconfig may choose
+// another font for each letter, and a script's letters come from a few.
 constexpr int MaxFaces = 8;
-FT_Face faces[MaxFaces];
+struct OpenFace {
+    char file[256];
+    int index;
+    FT_Face face;
+};
+OpenFace faces[MaxFaces];
 int faceCount = 0;
 
-FT_Face faceWith(uint32_t codePoint) {
+FT_Face openFace(const char* file, int index) {
     for (int i = 0; i < faceCount; ++i)
-        if (libraries.charIndex(faces[i], codePoint) != 0) return faces[i];
-    if (faceCount == MaxFaces) return nullptr;
+        if (faces[i].index == index && std::strcmp(faces[i].file, file) == 0) return faces[i].face;
+    if (faceCount == MaxFaces || std::strlen(file) >= sizeof faces[0].file) return nullptr;
+    FT_Face face = nullptr;
+    if (libraries.newFace(libraries.freetype, file, index, &face) != 0) return nullptr;
+    libraries.setPixelSizes(face, 0, SystemFontPixelSize);
+    OpenFace& opened = faces[faceCount++];
+    std::strcpy(opened.file, file);
+    opened.index = index;
+    opened.face = face;
+    return face;
+}
 
-    // The font fontconfig chooses for this letter, by the desktop's own
-    // preferences.
+// The font fontconfig chooses for this letter, by the desktop's own
+// preferences, when it has the letter.
+FT_Face faceWith(uint32_t codePoint) {
     FontLibraries& l = libraries;
     FcPattern* wanted = l.patternCreate();
     FcCharSet* letters = l.charSetCreate();
@@ -97,15 +113,12 @@ FT_Face faceWith(uint32_t codePoint) {
     int index = 0;
     if (match && l.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         l.patternGetInteger(match, FC_INDEX, 0, &index);
-        if (l.newFace(l.freetype, reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
+        face = openFace(reinterpret_cast<const char*>(file), index);
     }
     if (match) l.patternDestroy(match);
     l.patternDestroy(wanted);
     l.charSetDestroy(letters);
-    if (!face) return nullptr;
-    l.setPixelSizes(face, 0, SystemFontPixelSize);
-    faces[faceCount++] = face;
-    return l.charIndex(face, codePoint) != 0 ? face : nullptr;
+    return face && l.charIndex(face, codePoint) != 0 ? face : nullptr;
 }
 
 // Big enough for any letter at this size.
