@@ -20,10 +20,14 @@ bool validUtf8(const unsigned char* text, std::size_t size) {
             ++at;
             continue;
         }
-        if (c >= 0xC2 && c <= 0xDF) following = 1, lowest = 0x80, code = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) following = 2, lowest = 0x800, code = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) following = 3, lowest = 0x10000, code = c & 0x07;
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            following = 1, lowest = 0x80, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            following = 2, lowest = 0x800, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            following = 3, lowest = 0x10000, code = c & 0x07;
+        else
+            return false;
         if (at + following >= size) return false;
         for (int i = 1; i <= following; ++i) {
             if ((text[at + i] & 0xC0) != 0x80) return false;

@@ -247,9 +247,12 @@ uint32_t nextCharacter(const char*& c) {
         ++c;
         return first;
     }
-    if (first >= 0xC2 && first <= 0xDF) following = 1, code = first & 0x1F, lowest = 0x80;
-    else if (first >= 0xE0 && first <= 0xEF) following = 2, code = first & 0x0F, lowest = 0x800;
-    else if (first >= 0xF0 && first <= 0xF4) following = 3, code = first & 0x07, lowest = 0x10000;
+    if (first >= 0xC2 && first <= 0xDF)
+        following = 1, code = first & 0x1F, lowest = 0x80;
+    else if (first >= 0xE0 && first <= 0xEF)
+        following = 2, code = first & 0x0F, lowest = 0x800;
+    else if (first >= 0xF0 && first <= 0xF4)
+        following = 3, code = first & 0x07, lowest = 0x10000;
     for (int i = 1; i <= following; ++i) {
         if ((bytes[i] & 0xC0) != 0x80) {
             following = 0;
@@ -335,7 +338,8 @@ void putDescriptionLetters(const AtlasFont& latin, const DescriptionLine* lines,
             bool fromSystem = false;
             const Glyph* g = descriptionGlyph(latin, nextCharacter(c), fromSystem);
             if (!g) continue;
-            if (g->width > 0 && fromSystem == systemSheetLetters) putQuad(*g, penX, lines[i].y, texelWidth, texelHeight);
+            if (g->width > 0 && fromSystem == systemSheetLetters)
+                putQuad(*g, penX, lines[i].y, texelWidth, texelHeight);
             penX += g->advance;
         }
     }

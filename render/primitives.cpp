@@ -58,7 +58,8 @@ void drawDescription(const char* text, int32_t x, int32_t y, int32_t right) {
             y -= TextLineHeight;
             glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
         }
-        if (*c < 0x80) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *c);
+        if (*c < 0x80)
+            glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *c);
         else if ((*c == 0xC2 || *c == 0xC3) && (c[1] & 0xC0) == 0x80) {
             glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, ((c[0] & 0x03) << 6) | (c[1] & 0x3F));
             ++c;

@@ -50,21 +50,21 @@ bool openLibraries() {
     void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!freetype || !fontconfig) return false;
     FontLibraries& l = libraries;
-    const bool all =
-        find(freetype, "FT_Init_FreeType", l.initFreeType) && find(freetype, "FT_New_Face", l.newFace) &&
-        find(freetype, "FT_Set_Pixel_Sizes", l.setPixelSizes) && find(freetype, "FT_Get_Char_Index", l.charIndex) &&
-        find(freetype, "FT_Load_Glyph", l.loadGlyph) &&
-        find(fontconfig, "FcInitLoadConfigAndFonts", l.initFontconfig) &&
-        find(fontconfig, "FcPatternCreate", l.patternCreate) &&
-        find(fontconfig, "FcPatternDestroy", l.patternDestroy) &&
-        find(fontconfig, "FcCharSetCreate", l.charSetCreate) &&
-        find(fontconfig, "FcCharSetAddChar", l.charSetAddChar) &&
-        find(fontconfig, "FcCharSetDestroy", l.charSetDestroy) &&
-        find(fontconfig, "FcPatternAddCharSet", l.patternAddCharSet) &&
-        find(fontconfig, "FcConfigSubstitute", l.configSubstitute) &&
-        find(fontconfig, "FcDefaultSubstitute", l.defaultSubstitute) &&
-        find(fontconfig, "FcFontMatch", l.fontMatch) && find(fontconfig, "FcPatternGetString", l.patternGetString) &&
-        find(fontconfig, "FcPatternGetInteger", l.patternGetInteger);
+    const bool all = find(freetype, "FT_Init_FreeType", l.initFreeType) && find(freetype, "FT_New_Face", l.newFace) &&
+                     find(freetype, "FT_Set_Pixel_Sizes", l.setPixelSizes) &&
+                     find(freetype, "FT_Get_Char_Index", l.charIndex) && find(freetype, "FT_Load_Glyph", l.loadGlyph) &&
+                     find(fontconfig, "FcInitLoadConfigAndFonts", l.initFontconfig) &&
+                     find(fontconfig, "FcPatternCreate", l.patternCreate) &&
+                     find(fontconfig, "FcPatternDestroy", l.patternDestroy) &&
+                     find(fontconfig, "FcCharSetCreate", l.charSetCreate) &&
+                     find(fontconfig, "FcCharSetAddChar", l.charSetAddChar) &&
+                     find(fontconfig, "FcCharSetDestroy", l.charSetDestroy) &&
+                     find(fontconfig, "FcPatternAddCharSet", l.patternAddCharSet) &&
+                     find(fontconfig, "FcConfigSubstitute", l.configSubstitute) &&
+                     find(fontconfig, "FcDefaultSubstitute", l.defaultSubstitute) &&
+                     find(fontconfig, "FcFontMatch", l.fontMatch) &&
+                     find(fontconfig, "FcPatternGetString", l.patternGetString) &&
+                     find(fontconfig, "FcPatternGetInteger", l.patternGetInteger);
     if (!all || l.initFreeType(&l.freetype) != 0) return false;
     l.config = l.initFontconfig();
     libraries.loaded = l.config != nullptr;

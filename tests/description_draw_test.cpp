@@ -38,7 +38,7 @@ Region grab(const Area& a) { return capture(a.x, a.y, a.width, a.height); }
 // Our own words.
 const std::string JapanesePolarStar =
     "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\xA9\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC";  // ポーラースター
-const std::string JapaneseSmallGun = "\xE5\xB0\x8F\xE3\x81\x95\xE3\x81\xAA\xE9\x8A\x83";    // 小さな銃
+const std::string JapaneseSmallGun = "\xE5\xB0\x8F\xE3\x81\x95\xE3\x81\xAA\xE9\x8A\x83";     // 小さな銃
 const std::string ChineseStarGun = "\xE5\x8C\x97\xE6\x9E\x81\xE6\x98\x9F\xE6\x89\x8B\xE6\x9E\xAA";  // 北极星手枪
 const std::string RussianPistol = "\xD0\x9F\xD0\xB8\xD1\x81\xD1\x82\xD0\xBE\xD0\xBB\xD0\xB5\xD1\x82";  // Пистолет
 
@@ -155,8 +155,8 @@ public:
         for (char32_t code : codePoints(utf8)) {
             FT_Face face = faceFor(code);
             ASSERT_TRUE(face) << "no font for U+" << std::hex << static_cast<unsigned>(code);
-            ASSERT_NE(FT_Get_Char_Index(face, code), 0u) << "the font has no glyph for U+" << std::hex
-                                                         << static_cast<unsigned>(code);
+            ASSERT_NE(FT_Get_Char_Index(face, code), 0u)
+                << "the font has no glyph for U+" << std::hex << static_cast<unsigned>(code);
             ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
             const FT_GlyphSlot glyph = face->glyph;
             const FT_Bitmap& bitmap = glyph->bitmap;
@@ -255,8 +255,8 @@ TEST_F(Descriptions, ALongLineWrapsAtThePanelsWidthAfterItsLastSpace) {
     // " mortals" it would not.
     const std::string first = "Pistola petita i fiable que dispara rapides";
     const std::string second = "mortals curtes.";
-    const int firstWidth = glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24,
-                                            reinterpret_cast<const unsigned char*>(first.c_str()));
+    const int firstWidth =
+        glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24, reinterpret_cast<const unsigned char*>(first.c_str()));
     const int longerWidth = glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24,
                                              reinterpret_cast<const unsigned char*>((first + " mortals").c_str()));
     ASSERT_LE(98 + firstWidth, 542);
@@ -268,9 +268,11 @@ TEST_F(Descriptions, ALongLineWrapsAtThePanelsWidthAfterItsLastSpace) {
         std::vector<reference::Text> lines;
     };
     const Case cases[] = {
-        {"one long line", first + " " + second,
+        {"one long line",
+         first + " " + second,
          {{first, 98, 95, reference::White}, {second, 98, 63, reference::White}}},
-        {"after a line end", "Pistola\r\n" + first + " " + second,
+        {"after a line end",
+         "Pistola\r\n" + first + " " + second,
          {{"Pistola\r\n" + first, 98, 95, reference::White}, {second, 98, 31, reference::White}}},
     };
     for (const Case& c : cases) {

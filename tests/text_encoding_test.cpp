@@ -14,10 +14,13 @@ namespace {
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // Our own words, in each of the encodings players' scripts come in.
-const std::string Japanese = "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\xA9\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC"
-                             "\r\n\xE5\xB0\x8F\xE3\x81\x95\xE3\x81\xAA\xE9\x8A\x83";  // ポーラースター 小さな銃
-const std::string Catalan = "Pistola polar\r\nPetita i fi\xC3\xA0" "ble, amb can\xC3\xB3.";  // fiable, canó
-const std::string Russian = "\xD0\x9F\xD0\xB8\xD1\x81\xD1\x82\xD0\xBE\xD0\xBB\xD0\xB5\xD1\x82";   // Пистолет
+const std::string Japanese =
+    "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\xA9\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC"
+    "\r\n\xE5\xB0\x8F\xE3\x81\x95\xE3\x81\xAA\xE9\x8A\x83";  // ポーラースター 小さな銃
+const std::string Catalan =
+    "Pistola polar\r\nPetita i fi\xC3\xA0"
+    "ble, amb can\xC3\xB3.";                                                                     // fiable, canó
+const std::string Russian = "\xD0\x9F\xD0\xB8\xD1\x81\xD1\x82\xD0\xBE\xD0\xBB\xD0\xB5\xD1\x82";  // Пистолет
 
 TEST(TextEncoding, TheGuessIsUtf8ThenShiftJisThenWindows1252) {
     struct Case {
@@ -36,8 +39,7 @@ TEST(TextEncoding, TheGuessIsUtf8ThenShiftJisThenWindows1252) {
         {"Windows-1252 with lead bytes", fixtures::encodeText("\xC3\x89s \xC3\xA0 \xC3\xA9.", "WINDOWS-1252"),
          "WINDOWS-1252"},
         {"Shift-JIS half-width katakana only", "\xB1\xB2\xB3", "WINDOWS-1252"},
-        {"a lone Shift-JIS lead byte at the end", fixtures::encodeText(Japanese, "CP932") + "\x82",
-         "WINDOWS-1252"},
+        {"a lone Shift-JIS lead byte at the end", fixtures::encodeText(Japanese, "CP932") + "\x82", "WINDOWS-1252"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +53,9 @@ TEST(TextEncoding, ConvertsToUtf8LeavingOutBytesWithoutACharacter) {
     EXPECT_EQ(convertToUtf8("CP932", bytesOf(sjis), sjis.size(), result, sizeof result), Japanese.size());
     EXPECT_EQ(std::string(result), Japanese);
 
-    const std::string cp1252 = "caf\xE9 \x81" "ok";  // 0x81 has no character in Windows-1252
+    const std::string cp1252 =
+        "caf\xE9 \x81"
+        "ok";  // 0x81 has no character in Windows-1252
     convertToUtf8("WINDOWS-1252", bytesOf(cp1252), cp1252.size(), result, sizeof result);
     EXPECT_STREQ(result, "caf\xC3\xA9 ok");
 

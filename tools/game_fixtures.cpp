@@ -4,12 +4,12 @@
 #include "editors/weapon_types.h"
 #include "profile/field_map.h"
 
+#include <iconv.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iconv.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <utility>
 
 namespace fixtures {
@@ -80,8 +80,7 @@ const char* const ItemDescriptions[ItemTypeCount][2] = {
 };
 
 void placeText(Bytes& file, int offset, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        file.at(offset + i) = static_cast<unsigned char>(text[i] + Shift);
+    for (std::size_t i = 0; i < text.size(); ++i) file.at(offset + i) = static_cast<unsigned char>(text[i] + Shift);
     file.at(offset + text.size()) = static_cast<unsigned char>('<' + Shift);
 }
 

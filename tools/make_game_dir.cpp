@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
         } else if (argc == 2 && argv[1][0] != '-') {
             fixtures::makeGameDirectory(argv[1]);
         } else {
-            std::fprintf(stderr, "usage: %s DIR | --profile FILE [SIZE] | --text FILE [LENGTH] | --events FILE KEY ENCODING WORDS\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s DIR | --profile FILE [SIZE] | --text FILE [LENGTH] | --events FILE KEY ENCODING WORDS\n",
+                argv[0]);
             return 2;
         }
     } catch (const std::exception& error) {
