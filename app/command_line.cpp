@@ -3,6 +3,7 @@
 #include "app/exit_status.h"
 #include "app/version.h"
 #include "audio/sound_cue.h"
+#include "profile/text_encoding.h"
 
 #include <getopt.h>
 #include <sys/stat.h>
@@ -36,6 +37,9 @@ const char Options[] =
     "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
     "  --scale=N         show the window N times larger, N from 1 to 8 (without it, the\n"
     "                    desktop's scale, as far as the window fits its monitor)\n"
+    "  --text-encoding=NAME  read the game's descriptions in NAME, any iconv name\n"
+    "                    (WINDOWS-1251, GBK...), where the guess (UTF-8, then Shift-JIS,\n"
+    "                    then Windows-1252) is wrong\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -46,13 +50,14 @@ const char VersionText[] =
     "License Expat: you may use, copy, change and pass it on, with this notice.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-enum OptionCode { HelpOption = 'h', VersionOption = 256, ProfileOption, ScaleOption };
+enum OptionCode { HelpOption = 'h', VersionOption = 256, ProfileOption, ScaleOption, TextEncodingOption };
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {"profile", required_argument, nullptr, ProfileOption},
     {"scale", required_argument, nullptr, ScaleOption},
+    {"text-encoding", required_argument, nullptr, TextEncodingOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -140,6 +145,12 @@ int readCommandLine(int argc, char** argv, LaunchOptions& options) {
             case ScaleOption:
                 if (!readScale(optarg, options.scale))
                     return wrongArgument("--scale takes a whole number from 1 to 8, not", optarg);
+                break;
+            case TextEncodingOption:
+                // iconv takes "" for the locale's encoding: a name is wanted here.
+                if (!optarg[0] || !knownTextEncoding(optarg) || std::strlen(optarg) >= sizeof options.textEncoding)
+                    return wrongArgument("--text-encoding takes an encoding iconv knows, not", optarg);
+                std::snprintf(options.textEncoding, sizeof options.textEncoding, "%s", optarg);
                 break;
             default: return usageError();  // getopt_long has said what is wrong
         }

@@ -29,7 +29,7 @@ bool folderWasChosen = false;
 
 bool holdsGameText() {
     char found[PATH_MAX];
-    return findCaseInsensitive(GameTextName, found, sizeof found);
+    return findGameText(found, sizeof found);
 }
 
 bool holdsGame() {

@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "app/x_errors.h"
 #include "audio/sound_cue.h"
+#include "profile/game_text.h"
 #include "profile/profile_image.h"
 #include "render/gl_state.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     }
     prepareForEnding();
     if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
+    useTextEncoding(launchOptions.textEncoding);
     loadEverything();
 
     const char* display = std::getenv("DISPLAY");

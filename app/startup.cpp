@@ -38,7 +38,8 @@ void loadEverything() {
     uiState.profileLoaded = loadProfile() ? 1 : 0;
     const GameTextResult gameText = loadGameText();
     uiState.gameTextFound = gameText != GameTextResult::Missing ? 1 : 0;
-    uiState.gameTextMismatch = gameText == GameTextResult::WrongLength ? 1 : 0;
+    uiState.gameTextMismatch = gameText == GameTextResult::NoEvents ? 1 : 0;
+    uiState.gameTextByEvents = gameText == GameTextResult::Events ? 1 : 0;
     for (int i = 0; i < WeaponSlotCount; ++i) weaponSlots[i].load(i);
     for (int i = 0; i < ItemSlotCount; ++i) itemSlots[i].load(i);
     healthEditor.loadFromProfile();
@@ -79,8 +80,9 @@ bool passesStartupChecks() {
     if (uiState.gameTextMismatch) {
         std::snprintf(text, sizeof text,
                       "The game's script file\n%s\n"
-                      "is not the one of the English release (9305 characters), so its descriptions\n"
-                      "cannot be shown. Use Vellomar with an unmodified English version of Cave Story:\n"
+                      "holds no events (no line starts with # and four digits), so it is no script\n"
+                      "of the game and its descriptions cannot be shown. Give Vellomar the Cave Story\n"
+                      "folder whose data/armsitem.tsc the game reads:\n"
                       "vellomar GAME_DIR",
                       path);
         showMessageBox("ERROR", text);
@@ -90,7 +92,7 @@ bool passesStartupChecks() {
 }
 
 const char* gameTextRefusal(GameTextResult result) {
-    return result == GameTextResult::WrongLength
-               ? "is not the one of the English release (9305 characters), so its descriptions cannot be shown"
+    return result == GameTextResult::NoEvents
+               ? "holds no events (no line starts with # and four digits), so it is no script of the game"
                : nullptr;
 }

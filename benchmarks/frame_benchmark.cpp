@@ -9,6 +9,10 @@
 //                                               after a key, and exits (for
 //                                               counting instructions under
 //                                               callgrind)
+// FRAME_BENCHMARK_SCRIPT=FILE puts FILE in place of the generated script
+// (another edition's), and FRAME_BENCHMARK_DESCRIPTION=1 makes the busy
+// frames of --busy-frames show the first weapon's description instead of
+// its open form.
 //
 // Needs an X display (Xvfb is fine). All times are wall-clock: glFinish waits
 // for Mesa's rasteriser threads, whose work a per-thread CPU clock would miss.
@@ -39,6 +43,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -367,12 +373,18 @@ int main(int argc, char** argv) {
 
     TempGameDir scratch;
     busy_screen::writeGameDirectory(scratch.path());
+    if (const char* script = std::getenv("FRAME_BENCHMARK_SCRIPT")) {
+        std::ifstream in(script, std::ios::binary);
+        const fixtures::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fixtures::writeFile(scratch.file("data/armsitem.tsc"), bytes);
+    }
     loadEverything();
     if (!uiState.profileLoaded || !uiState.gameTextFound || uiState.gameTextMismatch) {
         std::fprintf(stderr, "frame_benchmark: the scratch game directory %s did not load\n", scratch.path().c_str());
         return 1;
     }
-    busy_screen::show();
+    const char* description = std::getenv("FRAME_BENCHMARK_DESCRIPTION");
+    busy_screen::show(description && description[0] == '1');
     if (!openWindow()) {
         std::fprintf(stderr, "frame_benchmark: the window was never shown\n");
         return 1;

@@ -127,5 +127,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # core fonts; Debian has font packages recommended, never depended on, and
 # apt installs what is recommended.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
+# FreeType and fontconfig are opened only when a description has letters
+# Times Roman lacks, so shlibdeps cannot see them; the font has the
+# Japanese, Chinese and Cyrillic letters of the game's other editions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfreetype6, libfontconfig1, fonts-wqy-zenhei")
 
 include(CPack)

@@ -2,7 +2,6 @@
 // the item-type chooser.
 #include "editors/item_slot.h"
 
-#include "profile/game_text.h"
 #include "render/image_catalogue.h"
 #include "render/layout.h"
 #include "render/primitives.h"
@@ -14,13 +13,12 @@ namespace {
 constexpr int DescriptionCapacity = 300;
 constexpr int ChooserCells = 42;
 
-void drawDescription(int32_t type, bool altText) {
+void drawTypeDescription(int32_t type, const UiState& ui) {
     if (!isKnownItemType(type)) return;
-    const ItemType& row = ItemTypeTable[type];
     char description[DescriptionCapacity];
-    descriptionText(altText ? row.altTextOffset : row.textOffset, description, sizeof description);
     setWhite();
-    drawText(Font::Large, description, DescriptionOrigin.x, DescriptionOrigin.y);
+    drawDescription(itemTypeDescription(type, ui.altText, ui.gameTextByEvents, description, sizeof description),
+                    DescriptionOrigin.x, DescriptionOrigin.y, DescriptionRight);
 }
 
 }  // namespace
@@ -36,7 +34,7 @@ void ItemSlot::draw(int index, const UiState& ui) const {
     setWhite();
     if (type == 0) drawText(Font::Small, "NO ITEM", x + 10, y - 5);
     if (selected && type != 0) {
-        if (ui.focus == FocusItems) drawDescription(type, ui.altText);
+        if (ui.focus == FocusItems) drawTypeDescription(type, ui);
         drawImage(x, y, lit ? itemCursorBright : itemCursorDim);
     }
     if (selected && type == 0) {
@@ -51,7 +49,7 @@ void ItemSlot::draw(int index, const UiState& ui) const {
 }
 
 void ItemSlot::drawChooser(const UiState& ui) const {
-    drawDescription(type, ui.altText);
+    drawTypeDescription(type, ui);
 
     char title[32];
     std::snprintf(title, sizeof title, "-- Item Slot %d --", ui.selectedItemSlot + 1);

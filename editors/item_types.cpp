@@ -1,5 +1,8 @@
 #include "editors/item_types.h"
 
+#include "profile/game_text.h"
+#include "profile/script_events.h"
+
 // Four types a line, from type 0 (no item) on: first and second description,
 // and the frame of the icon sheet each type shows.
 const ItemType ItemTypeTable[ItemTypeCount] = {
@@ -24,3 +27,10 @@ const ItemType ItemTypeTable[ItemTypeCount] = {
     {3473, 8437, itemIcon(1)},  {3513, 8523, itemIcon(22)},
     {3558, 8581, itemIcon(38)}, {3601, 8794, itemIcon(19)},  // 36 to 39
 };
+
+const char* itemTypeDescription(int32_t type, bool second, bool byEvent, char* buffer, std::size_t capacity) {
+    if (!isKnownItemType(type)) return "";
+    if (byEvent) return eventDescription(second ? itemSecondEvent(type) : itemEvent(type));
+    const ItemType& row = ItemTypeTable[type];
+    return descriptionText(second ? row.altTextOffset : row.textOffset, buffer, capacity);
+}

@@ -4,6 +4,7 @@
 
 #include "render/image_catalogue.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int ItemTypeCount = 40;
@@ -18,3 +19,8 @@ struct ItemType {
 extern const ItemType ItemTypeTable[ItemTypeCount];
 
 inline bool isKnownItemType(int32_t type) { return type >= 0 && type < ItemTypeCount; }
+
+// The description of item `type`, or its second one, in UTF-8: from its
+// position in the English release's script, through `buffer`, or from its
+// event in any other script.
+const char* itemTypeDescription(int32_t type, bool second, bool byEvent, char* buffer, std::size_t capacity);

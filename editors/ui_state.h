@@ -30,6 +30,9 @@ struct UiState {
     int32_t profileLoaded = 0;
     int32_t gameTextFound = 0;
     uint8_t gameTextMismatch = 0;
+    // The descriptions come by event, not from the English release's
+    // positions.
+    uint8_t gameTextByEvents = 0;
 };
 
 extern UiState uiState;

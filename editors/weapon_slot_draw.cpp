@@ -4,7 +4,6 @@
 
 #include "editors/bar_fill.h"
 #include "editors/number_entry.h"
-#include "profile/game_text.h"
 #include "render/image_catalogue.h"
 #include "render/layout.h"
 #include "render/primitives.h"
@@ -105,9 +104,8 @@ void WeaponSlot::drawTile(int slotIndex, const UiState& ui) const {
             if (isKnownWeaponType(type)) {
                 char description[DescriptionCapacity];
                 setWhite();
-                drawText(Font::Large,
-                         descriptionText(WeaponTypeTable[type].textOffset, description, sizeof description),
-                         DescriptionOrigin.x, DescriptionOrigin.y);
+                drawDescription(weaponTypeDescription(type, ui.gameTextByEvents, description, sizeof description),
+                                DescriptionOrigin.x, DescriptionOrigin.y, DescriptionRight);
             }
             drawImage(x - 2, y - 22, ui.fastBlink ? slotFrameBright : slotFrameDim);
         } else if (menuChoice != MenuClosed) {

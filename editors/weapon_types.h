@@ -4,6 +4,7 @@
 
 #include "render/image_catalogue.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int WeaponTypeCount = 14;
@@ -20,3 +21,8 @@ struct WeaponType {
 extern const WeaponType WeaponTypeTable[WeaponTypeCount];
 
 inline bool isKnownWeaponType(int32_t type) { return type >= 0 && type < WeaponTypeCount; }
+
+// The description of weapon `type`, in UTF-8: from its position in the
+// English release's script, through `buffer`, or from its event in any
+// other script.
+const char* weaponTypeDescription(int32_t type, bool byEvent, char* buffer, std::size_t capacity);

@@ -13,6 +13,11 @@ constexpr int32_t TextLineHeight = 16;
 // colour. Returns false, writing nothing, for a font the atlas does not hold.
 bool writeFromGlyphAtlas(void* font, const char* text, int32_t x, int32_t y);
 
-// The texture belonged to a GL context that is gone; the next text makes it
-// again in the current one.
+// Writes a description, UTF-8 text, in Times Roman 24 as drawDescription
+// does (see render/primitives.h), in the current colour. Returns false,
+// writing nothing, when the atlas cannot hold the font.
+bool writeDescriptionFromGlyphAtlas(const char* text, int32_t x, int32_t y, int32_t right);
+
+// The textures belonged to a GL context that is gone; the next text makes
+// them again in the current one.
 void forgetGlyphAtlas();

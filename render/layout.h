@@ -20,6 +20,9 @@ constexpr Point LowerPanelOrigin{76, 132};
 // The first line of the lower panel: descriptions, the About text and the
 // exit prompt's question start here.
 constexpr Point DescriptionOrigin{98, 95};
+// Descriptions wrap before they reach the lower panel's right edge, with
+// the same margin as on the left.
+constexpr int32_t DescriptionRight = 542;
 
 // Every form's "OK".
 constexpr Point FormOkOrigin{320, 26};

@@ -47,6 +47,26 @@ void drawText(Font font, const char* text, int32_t x, int32_t y) {
     }
 }
 
+void drawDescription(const char* text, int32_t x, int32_t y, int32_t right) {
+    if (writeDescriptionFromGlyphAtlas(text, x, y, right)) return;
+    // Without the atlas, GLUT writes what it has letters for: ASCII and
+    // Latin-1, without wrapping.
+    useDrawingMode(DrawingMode::Plain);
+    glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if (*c == '\r' || *c == '\n') {
+            y -= TextLineHeight;
+            glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
+        }
+        if (*c < 0x80)
+            glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *c);
+        else if ((*c == 0xC2 || *c == 0xC3) && (c[1] & 0xC0) == 0x80) {
+            glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, ((c[0] & 0x03) << 6) | (c[1] & 0x3F));
+            ++c;
+        }
+    }
+}
+
 void drawCaret(int32_t x, int32_t y, bool shown) {
     if (!shown) return;
     setWhite();

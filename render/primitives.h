@@ -24,6 +24,14 @@ enum class Font { Large, Small };
 // call. The letters come from a glyph texture made once from GLUT's own.
 void drawText(Font font, const char* text, int32_t x, int32_t y);
 
+// A description, UTF-8 text, in the large font and the current colour, from
+// (x, y) on. Latin letters, the accented ones too, are Times Roman's own;
+// any other letter comes from a system font of the same size on the same
+// baseline. CR and LF each start a new line 16 pixels lower, as in
+// drawText; a line that would reach past `right` goes on 32 pixels lower,
+// as the script's own line ends do, broken after a space where it has one.
+void drawDescription(const char* text, int32_t x, int32_t y, int32_t right);
+
 // The 10 x 18 text caret, when `shown` (the slow blink is on).
 void drawCaret(int32_t x, int32_t y, bool shown);
 

@@ -98,6 +98,10 @@ TEST(CommandLine, WrongArgumentsAreUsageErrorsWithStatusTwo) {
         {{"--frobnicate"}, "vellomar: unrecognized option '--frobnicate'"},
         {{"-x"}, "vellomar: invalid option -- 'x'"},
         {{"--help=yes"}, "vellomar: option '--help' doesn't allow an argument"},
+        {{"--text-encoding=NO-SUCH-ENCODING"},
+         "vellomar: --text-encoding takes an encoding iconv knows, not 'NO-SUCH-ENCODING'"},
+        {{"--text-encoding="}, "vellomar: --text-encoding takes an encoding iconv knows, not ''"},
+        {{"--text-encoding"}, "vellomar: option '--text-encoding' requires an argument"},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -118,6 +122,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(outcome.out.rfind(UsageLine, 0), 0u) << outcome.out;
         EXPECT_NE(outcome.out.find("  --profile=FILE "), std::string::npos);
         EXPECT_NE(outcome.out.find("  --scale=N "), std::string::npos);
+        EXPECT_NE(outcome.out.find("  --text-encoding=NAME "), std::string::npos);
         EXPECT_NE(outcome.out.find("Escape"), std::string::npos);
         EXPECT_EQ(outcome.err, "");
     }
@@ -129,6 +134,25 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
               "License Expat: you may use, copy, change and pass it on, with this notice.\n"
               "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLine, TextEncodingTakesAnyIconvName) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string encoding;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--text-encoding=WINDOWS-1251"}, "WINDOWS-1251"},
+        {{"--text-encoding", "GBK", "/games/cs"}, "GBK"},
+        {{"--text-encoding=cp932"}, "cp932"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const Outcome outcome = run(c.words);
+        EXPECT_EQ(outcome.status, -1) << outcome.err;
+        EXPECT_EQ(outcome.options.textEncoding, c.encoding);
+    }
 }
 
 // `vellomar --help >/dev/full`: what could not be written is an error.

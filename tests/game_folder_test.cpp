@@ -87,8 +87,8 @@ TEST(GameFolder, IsTheFirstOfGameDirTheSavesFolderTheCurrentTheRememberedOrAChos
          "it holds no data/armsitem.tsc, the game's script file"},
         {"... holds only the script file", Nothing, TextOnly, false, false, Nothing, Asks, "it holds no Profile.dat"},
         {"... holds a script file the checks refuse", Nothing, RefusedText, false, false, Nothing, Asks,
-         "its script file data/armsitem.tsc is not the one of the English release (9305 characters), so its "
-         "descriptions cannot be shown"},
+         "its script file data/armsitem.tsc holds no events (no line starts with # and four digits), so it is no "
+         "script of the game"},
         {"a save alone, its folder with the script file", WholeGame, WholeGame, false, false, TextInOtherCase,
          EntersSaveFolder},
         {"a save alone, its folder without it: the remembered folder", WholeGame, WholeGame, false, false, SaveOnly,

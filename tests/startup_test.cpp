@@ -52,14 +52,15 @@ TEST(StartupChecks, MessagesSayWhatIsMissingWhereAndWhatToDo) {
          "Cannot Find CaveStory: The game's script file was not found at\n@DIR@/data/armsitem.tsc\n"
          "Give Vellomar the Cave Story folder, the one that holds Profile.dat and data/:\n"
          "name it (vellomar GAME_DIR).\n"},
-        {"a script file one character short, in its own letter case",
+        {"a script file with no events, in its own letter case",
          [](const TempGameDir& dir) {
              dir.write("Profile.dat", fixtures::demoProfile());
              dir.write("data/ArmsItem.tsc", fixtures::gameText(9304));
          },
          "ERROR: The game's script file\n@DIR@/data/ArmsItem.tsc\n"
-         "is not the one of the English release (9305 characters), so its descriptions\n"
-         "cannot be shown. Use Vellomar with an unmodified English version of Cave Story:\n"
+         "holds no events (no line starts with # and four digits), so it is no script\n"
+         "of the game and its descriptions cannot be shown. Give Vellomar the Cave Story\n"
+         "folder whose data/armsitem.tsc the game reads:\n"
          "vellomar GAME_DIR\n"},
     };
     for (const Case& c : cases) {

@@ -8,10 +8,12 @@
 set -euo pipefail
 
 # SDL draws its message boxes with the X server's core fonts; without them no
-# box opens and the player never sees why the editor stopped.
-runtime=(xfonts-base)
+# box opens and the player never sees why the editor stopped. The letters of
+# the Japanese, Chinese and Russian editions' descriptions come from a system
+# font through FreeType and fontconfig.
+runtime=(xfonts-base libfreetype6 libfontconfig1 fonts-wqy-zenhei)
 build=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libsdl2-dev libpng-dev
-       libasound2-dev libdbus-1-dev "${runtime[@]}")
+       libasound2-dev libdbus-1-dev libfreetype-dev libfontconfig-dev "${runtime[@]}")
 headless=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 # The package's menu entry, icons and metainfo are checked with the desktop's
 # own validators, renderer and launcher; full screen on two monitors with a

@@ -4,11 +4,12 @@
 #include "editors/weapon_types.h"
 #include "profile/field_map.h"
 
+#include <iconv.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <utility>
 
 namespace fixtures {
@@ -79,8 +80,7 @@ const char* const ItemDescriptions[ItemTypeCount][2] = {
 };
 
 void placeText(Bytes& file, int offset, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        file.at(offset + i) = static_cast<unsigned char>(text[i] + Shift);
+    for (std::size_t i = 0; i < text.size(); ++i) file.at(offset + i) = static_cast<unsigned char>(text[i] + Shift);
     file.at(offset + text.size()) = static_cast<unsigned char>('<' + Shift);
 }
 
@@ -161,6 +161,47 @@ Bytes gameText(int length) {
     file[TextLength / 2] = ' ';
     file.resize(length);
     return file;
+}
+
+Bytes eventScript(const std::vector<ScriptEvent>& events, int key) {
+    std::string plain = "#0000\r\n<END\r\n";
+    for (const ScriptEvent& e : events) {
+        char number[8];
+        std::snprintf(number, sizeof number, "#%04d", e.event);
+        plain += std::string(number) + "\r\n<MSG<TUR" + e.text + "<NOD<END\r\n";
+    }
+    // The filler is as long as what comes before it, so the middle byte,
+    // which the key takes, is its first.
+    plain += std::string(plain.size(), ' ');
+    Bytes file(plain.begin(), plain.end());
+    if (key < 0) return file;
+    const std::size_t middle = file.size() / 2;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = i == middle ? static_cast<unsigned char>(key) : static_cast<unsigned char>(file[i] + key);
+    return file;
+}
+
+std::vector<ScriptEvent> englishEvents() {
+    std::vector<ScriptEvent> events;
+    for (int type = 0; type < WeaponTypeCount; ++type) events.push_back({1000 + type, WeaponDescriptions[type]});
+    for (int type = 0; type < ItemTypeCount; ++type) events.push_back({5000 + type, ItemDescriptions[type][0]});
+    for (int type = 0; type < ItemTypeCount; ++type) events.push_back({6000 + type, ItemDescriptions[type][1]});
+    return events;
+}
+
+std::string encodeText(const std::string& utf8, const char* encoding) {
+    iconv_t converter = iconv_open(encoding, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv for ") + encoding);
+    std::string result(4 * utf8.size() + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* out = &result[0];
+    std::size_t outLeft = result.size();
+    const std::size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("not in ") + encoding);
+    result.resize(result.size() - outLeft);
+    return result;
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {

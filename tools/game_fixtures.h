@@ -31,6 +31,26 @@ Bytes gameText(int length = 9305);
 std::string weaponDescription(int type);
 std::string itemDescription(int type, bool second);
 
+// A script as the game's other editions have it: events, each "#NNNN" on
+// a line of its own and a message "<MSG<TUR" text "<NOD<END", with an event
+// #0000 first. Texts are bytes in the file's own encoding.
+struct ScriptEvent {
+    int event;
+    std::string text;
+};
+// The plain script, encoded with `key` as the game does (every byte but the
+// middle one raised by it, the key itself in the middle) unless `key` is
+// negative. A line of filler at the end holds the middle.
+Bytes eventScript(const std::vector<ScriptEvent>& events, int key);
+
+// The descriptions of the generated English script as events: weapon type
+// t as event 1000 + t, item type t as 5000 + t and its second text as
+// 6000 + t.
+std::vector<ScriptEvent> englishEvents();
+
+// UTF-8 text in another encoding (an iconv name).
+std::string encodeText(const std::string& utf8, const char* encoding);
+
 void writeFile(const std::string& path, const Bytes& bytes);
 
 // A game directory with Profile.dat and data/armsitem.tsc.
