@@ -7,6 +7,8 @@
 //                          GAME_DIR's place is one, as a launcher passes a
 //                          dropped file); N is the window's scale. Both options
 //                          also take their value as the next argument.
+//   vellomar --list-saves [GAME_DIR]
+//                          the saves the Linux ports keep, one a line
 //   vellomar --help | -h   usage, the main keys and the options
 //   vellomar --version     version, copyright and licence
 #pragma once
@@ -18,6 +20,7 @@ struct LaunchOptions {
     char profilePath[PATH_MAX] = "";  // absolute, or empty for the game folder's Profile.dat
     bool saveInFolderPlace = false;   // the save came as the argument, not with --profile
     int scale = 0;                    // 1 to 8, or 0 to follow the desktop's setting
+    bool listSaves = false;           // --list-saves: print the ports' saves found and end
 };
 extern LaunchOptions launchOptions;
 
