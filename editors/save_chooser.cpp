@@ -10,9 +10,9 @@ SaveChooser saveChooser;
 
 namespace {
 
-constexpr int32_t VisibleSaves = 7;
+constexpr int32_t VisibleSaves = 6;
 constexpr int32_t FirstSaveTop = 404;
-constexpr int32_t SaveHeight = 48;
+constexpr int32_t SaveHeight = 60;
 constexpr int32_t TextLeft = 40;
 
 void drawSave(const PortSave& save, int32_t top, bool highlighted) {
@@ -23,11 +23,11 @@ void drawSave(const PortSave& save, int32_t top, bool highlighted) {
     if (highlighted) drawText(Font::Large, ">", 16, top);
     std::snprintf(line, sizeof line, "%s  (%s)", name, save.place);
     drawText(Font::Large, line, TextLeft, top);
-    drawText(Font::Small, save.path, TextLeft, top - 16);
+    drawText(Font::Small, save.path, TextLeft, top - 15);
     char savedAt[32];
     formatSavedAt(save.savedAt, savedAt, sizeof savedAt);
     std::snprintf(line, sizeof line, "saved %s, %s", savedAt, save.health);
-    drawText(Font::Small, line, TextLeft, top - 30);
+    drawText(Font::Small, line, TextLeft, top - 28);
 }
 
 }  // namespace

@@ -76,11 +76,11 @@ env $(as_port_player "$home") "$VELLOMAR" --list-saves "$game" >"$SCRATCH/list.o
 check "--list-saves ends with 0" [ $? = 0 ]
 tab=$'\t'
 cat >"$SCRATCH/list.expected" <<LIST
-$share/doukutsu-rs/Profile.dat${tab}2026-01-02 03:04${tab}health 11 of 3${tab}doukutsu-rs
-$share/doukutsu-rs/Profile2.dat${tab}2026-02-03 04:05${tab}health 12 of 3${tab}doukutsu-rs
+$share/doukutsu-rs/Profile.dat${tab}2026-01-02 03:04${tab}health 11 of 50${tab}doukutsu-rs
+$share/doukutsu-rs/Profile2.dat${tab}2026-02-03 04:05${tab}health 12 of 50${tab}doukutsu-rs
 $share/doukutsu-rs/Profile3.dat${tab}2026-05-06 07:08${tab}damaged: only 20 bytes${tab}doukutsu-rs
-$share/nxengine/profile.dat${tab}2026-03-04 05:06${tab}health 13 of 3${tab}NXEngine-evo
-$home/.var/app/io.example.Port/data/nxengine/mine_profile.dat${tab}2026-04-05 06:07${tab}health 14 of 3${tab}NXEngine-evo, Flatpak io.example.Port
+$share/nxengine/profile.dat${tab}2026-03-04 05:06${tab}health 13 of 50${tab}NXEngine-evo
+$home/.var/app/io.example.Port/data/nxengine/mine_profile.dat${tab}2026-04-05 06:07${tab}health 14 of 50${tab}NXEngine-evo, Flatpak io.example.Port
 LIST
 check "--list-saves prints every save, path first, one a line" diff "$SCRATCH/list.expected" "$SCRATCH/list.out"
 for file in "$share/doukutsu-rs/Profile.dat" "$share/doukutsu-rs/Profile2.dat" "$share/nxengine/profile.dat"; do
@@ -91,14 +91,19 @@ mv "$share/doukutsu-rs/Profile.dat.bak" "$SCRATCH/not-a-save.bak"
 EDITOR_LOG="$SCRATCH/several" EDITOR_ENV="$(as_port_player "$home")" start_editor "$game"
 take_screenshot "$SCRATCH/chooser.png"
 cp "$SCRATCH/chooser.png" "${VELLOMAR_SHOTS:-$SCRATCH}/save-chooser.png" 2>/dev/null || true
-# The main screen's upper panel frame is at the top left; the chooser has
-# only text there.
-no_panel() { ! region_has_drawing "$SCRATCH/chooser.png" 76 300 400 20; }
+# The right edge of the main screen's upper panel frame: the chooser has
+# nothing there.
+no_panel() { ! region_has_drawing "$SCRATCH/chooser.png" 552 200 8 60; }
 check "several: the chooser is shown, not the editor's screen" no_panel
 check "several: the chooser is drawn" region_has_drawing "$SCRATCH/chooser.png" 0 400 640 80
-press Down Down Down Up Return
+press Down Down Down Down Up Return
+take_screenshot "$SCRATCH/after-choice.png"
+cp "$SCRATCH/after-choice.png" "${VELLOMAR_SHOTS:-$SCRATCH}/after-choice.png" 2>/dev/null || true
+pictures_differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+check "several: the editor's screen replaces the chooser" pictures_differ "$SCRATCH/chooser.png" "$SCRATCH/after-choice.png"
+check "several: ... with its panel" region_has_drawing "$SCRATCH/after-choice.png" 552 200 8 60
 press "${EDIT_HEALTH[@]}" ctrl+s
-check "several: the third save listed holds the edit" wait_until 5 health_saved "$share/nxengine/profile.dat"
+check "several: the fourth save listed holds the edit" wait_until 5 health_saved "$share/nxengine/profile.dat"
 check "several: the first is untouched" same_file "$share/doukutsu-rs/Profile.dat.before" "$share/doukutsu-rs/Profile.dat"
 check "several: the second is untouched" same_file "$share/doukutsu-rs/Profile2.dat.before" "$share/doukutsu-rs/Profile2.dat"
 check "several: the backup is beside the chosen one" same_file "$share/nxengine/profile.dat.before" "$share/nxengine/profile.dat.bak"
