@@ -1,5 +1,10 @@
+#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/last_game_folder.h"
+#include "app/port_save_start.h"
+#include "editors/save_chooser.h"
 #include "profile/port_saves.h"
+#include "profile/profile_image.h"
 
 #include "tests/support/environment_variable.h"
 #include "tools/temp_game_dir.h"
@@ -234,6 +239,75 @@ TEST(LastSave, AnotherAccountsFileIsNotBelieved) {
     ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
     ASSERT_EQ(chown((state.path() + "/vellomar").c_str(), 65534, 65534), 0);
     EXPECT_EQ(rememberedSave("/games/cave"), "(none)") << "another account's folder";
+}
+
+}  // namespace
+
+namespace {
+
+// The highlight stops at both ends.
+TEST(SaveChooser, HighlightStopsAtTheEnds) {
+    SaveChooser chooser;
+    chooser.start(3);
+    struct Step {
+        char key;  // 'u' Up, 'd' Down
+        int choice;
+    };
+    const Step steps[] = {{'u', 0}, {'d', 1}, {'d', 2}, {'d', 2}, {'u', 1}, {'u', 0}, {'u', 0}};
+    for (const Step& step : steps) {
+        step.key == 'u' ? chooser.choosePrevious() : chooser.chooseNext();
+        EXPECT_EQ(chooser.choice, step.choice);
+    }
+    chooser.start(1);
+    chooser.chooseNext();
+    EXPECT_EQ(chooser.choice, 0) << "one save: nothing below it";
+}
+
+TEST(PortSaveStart, ListSavesIsAnOption) {
+    LaunchOptions options;
+    char program[] = "vellomar", option[] = "--list-saves", folder[] = "/games/cave";
+    char* argv[] = {program, option, folder, nullptr};
+    ASSERT_EQ(readCommandLine(3, argv, options), StartGoesOn);
+    EXPECT_TRUE(options.listSaves);
+    EXPECT_STREQ(options.gameFolder, "/games/cave");
+}
+
+// Which save the start opens, in a game folder that has none of its own.
+TEST(PortSaveStart, WhichSaveTheStartOpens) {
+    TempGameDir game;  // the working folder
+    const EnvironmentVariable homeVariable("HOME", game.path().c_str());
+    const EnvironmentVariable dataVariable("XDG_DATA_HOME", nullptr);
+    const EnvironmentVariable stateVariable("XDG_STATE_HOME", (game.path() + "/state").c_str());
+    const std::string first = game.path() + "/.local/share/doukutsu-rs/Profile.dat";
+    const std::string second = game.path() + "/.local/share/nxengine/profile.dat";
+    const auto opened = [](const LaunchOptions& options) {
+        findPortSaveForGameFolder(options);
+        const bool loaded = loadProfile();
+        const std::string path = profilePath();
+        chooseProfileFile("");
+        return loaded ? path : "(none: " + path + ")";
+    };
+    LaunchOptions none;
+    EXPECT_EQ(opened(none), "(none: Profile.dat)") << "no save anywhere";
+
+    writeSave(first, 3, 3);
+    EXPECT_EQ(opened(none), first) << "the one save found";
+
+    writeSave(second, 4, 4);
+    EXPECT_EQ(opened(none), "(none: Profile.dat)") << "several: the player chooses";
+    EXPECT_EQ(portSaves.count, 2);
+
+    ASSERT_TRUE(writeLastSave(game.path().c_str(), second.c_str()));
+    EXPECT_EQ(opened(none), second) << "the one remembered with this folder";
+
+    writeSave(game.file("Profile.dat"), 5, 5);
+    EXPECT_EQ(opened(none), game.file("Profile.dat")) << "the game folder's own save comes first";
+
+    LaunchOptions given;
+    std::snprintf(given.profilePath, sizeof given.profilePath, "%s", first.c_str());
+    std::filesystem::remove(game.file("Profile.dat"));
+    chooseProfileFile(given.profilePath);
+    EXPECT_EQ(opened(given), first) << "a save given is the one opened";
 }
 
 }  // namespace
