@@ -157,7 +157,7 @@ if [ "$(id -u)" -eq 0 ]; then
     # link where the backup goes.
     (cd "$folder" && $AS_OTHER ln -s "$secrets/secret" Profile2.dat && $AS_OTHER ln -s "$secrets/secret" Profile.dat.bak)
     EDITOR_LOG="$SCRATCH/other" EDITOR_ENV="-u XDG_DATA_HOME SDL_AUDIODRIVER=dummy HOME=$home" start_editor "$game"
-    check "other: the one save of theirs opens at once (their link is no save)" [ -n "$EDITOR_WINDOW" ]
+    check "other: the editor's window appears" [ -n "$EDITOR_WINDOW" ]
     press "${EDIT_HEALTH[@]}" ctrl+s
     check "other: the edit reaches their save" wait_until 5 health_saved "$folder/Profile.dat"
     check "other: root's file is untouched" secret_untouched
