@@ -131,8 +131,17 @@ mv "$portable/Profile.dat" "$portable/user/Profile.dat"
 home="$SCRATCH/portable-home"
 mkdir -p "$home"
 EDITOR_LOG="$SCRATCH/portable" EDITOR_ENV="$(as_port_player "$home")" start_editor "$portable"
-press "${EDIT_ITEM[@]}" ctrl+s
+press "${EDIT_ITEM[@]}"
+# The port saves the game while the editor is open: the save's second look.
+printf '\x2a' | dd of="$portable/user/Profile.dat" bs=1 seek=8 conv=notrunc status=none
+cp "$portable/user/Profile.dat" "$SCRATCH/portable.game"
+press ctrl+s
+check "portable: the game's save is seen: a box asks before overwriting" dismiss_message_box "Profile.dat Changed" Escape
+check "portable: Cancel leaves the game's save" same_file "$SCRATCH/portable.game" "$portable/user/Profile.dat"
+press ctrl+s
+check "portable: asked again, Overwrite" dismiss_message_box "Profile.dat Changed" Return
 check "portable: the edit reaches user/Profile.dat" wait_until 5 item_saved "$portable/user/Profile.dat"
+check "portable: the game's save is the backup beside it" same_file "$SCRATCH/portable.game" "$portable/user/Profile.dat.bak"
 press "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
 wait_for_exit 10
 check "portable: ends with 0" status_is 0
