@@ -125,8 +125,13 @@ TEST(PortSaves, WhenSavedAndHealth) {
     TempGameDir home;
     const EnvironmentVariable homeVariable("HOME", home.path().c_str());
     const EnvironmentVariable dataVariable("XDG_DATA_HOME", nullptr);
-    const EnvironmentVariable zone("TZ", "UTC");
-    tzset();
+    // UTC for this test only: the zone the C library read is read again after.
+    struct UtcZone {
+        EnvironmentVariable zone{"TZ", "UTC"};
+        UtcZone() { tzset(); }
+        ~UtcZone() { tzset(); }
+    };
+    const UtcZone utc;
     const std::string folder = home.path() + "/.local/share/doukutsu-rs/";
     writeSave(folder + "Profile.dat", 300, 1000, 1540, 1767323040);  // 2026-01-02 03:04 UTC
     writeSave(folder + "Profile2.dat", 3, 3, 20);
