@@ -198,7 +198,8 @@ port_desktop() {
     mv "$port_game/Profile.dat" "$save"
     local before
     before=$(editor_windows)
-    unset XDG_DATA_HOME  # the menu's session has the default data home
+    local tests_data_home=$XDG_DATA_HOME
+    unset XDG_DATA_HOME  # the menu's session has the default data home, in its HOME
     start_from_menu "$home"
     check "port: the folder chooser asks for the game" wait_for_chooser
     choose_folder "$port_game"
@@ -219,6 +220,7 @@ port_desktop() {
     press "${LEAVE_FROM_HEALTH[@]}"
     wait_for_exit 10
     check "port: ends with 0 again" status_is 0
+    export XDG_DATA_HOME=$tests_data_home
 }
 port_desktop
 
