@@ -150,8 +150,9 @@ struct FlatpakApps {
             std::snprintf(names[count++], sizeof names[0], "%s", entry->d_name);
         }
         closedir(directory);
-        std::qsort(names, static_cast<std::size_t>(count), sizeof names[0],
-                   [](const void* a, const void* b) { return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b)); });
+        std::qsort(names, static_cast<std::size_t>(count), sizeof names[0], [](const void* a, const void* b) {
+            return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
+        });
     }
 };
 FlatpakApps flatpakApps;
@@ -162,7 +163,8 @@ void scanFlatpakApps(PortSaveList& list, const char* home) {
     flatpakApps.read(folder);
     for (int i = 0; i < flatpakApps.count; ++i) {
         char dataHome[PATH_MAX];
-        if (!fits(std::snprintf(dataHome, sizeof dataHome, "%s/%s/data", folder, flatpakApps.names[i]), sizeof dataHome))
+        if (!fits(std::snprintf(dataHome, sizeof dataHome, "%s/%s/data", folder, flatpakApps.names[i]),
+                  sizeof dataHome))
             continue;
         char doukutsuPlace[sizeof PortSave::place];
         char nxEnginePlace[sizeof PortSave::place];
@@ -192,7 +194,8 @@ bool isNxEngineSaveName(const char* name) {
 
 void formatSavedAt(time_t savedAt, char* text, int capacity) {
     tm local{};
-    if (!localtime_r(&savedAt, &local) || std::strftime(text, static_cast<std::size_t>(capacity), "%Y-%m-%d %H:%M", &local) == 0)
+    if (!localtime_r(&savedAt, &local) ||
+        std::strftime(text, static_cast<std::size_t>(capacity), "%Y-%m-%d %H:%M", &local) == 0)
         std::snprintf(text, static_cast<std::size_t>(capacity), "unknown");
 }
 

@@ -1,9 +1,9 @@
+#include "profile/port_saves.h"
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/last_game_folder.h"
 #include "app/port_save_start.h"
 #include "editors/save_chooser.h"
-#include "profile/port_saves.h"
 #include "profile/profile_image.h"
 
 #include "tests/support/environment_variable.h"
@@ -59,12 +59,12 @@ TEST(PortSaves, NamesOfEachPortsSaves) {
         bool doukutsu, nxEngine;
     };
     const Case cases[] = {
-        {"Profile.dat", true, false},     {"Profile2.dat", true, false},      {"Profile12.dat", true, false},
-        {"Mod1_Profile1.dat", true, false}, {"Mod23_Profile4.dat", true, false}, {"Mod_Profile1.dat", false, false},
-        {"ModA_Profile1.dat", false, false}, {"profile.dat", false, true},    {"profile2.dat", false, true},
-        {"cs_profile.dat", false, true},   {"my mod_profile.dat", false, true}, {"_profile.dat", false, false},
-        {"Profile.dat.bak", false, false}, {"profile.dat.bak", false, false}, {"ProfileX.dat", false, false},
-        {"Profile2.dat~", false, false},   {"PROFILE.DAT", false, false},      {"Profile", false, false},
+        {"Profile.dat", true, false},        {"Profile2.dat", true, false},       {"Profile12.dat", true, false},
+        {"Mod1_Profile1.dat", true, false},  {"Mod23_Profile4.dat", true, false}, {"Mod_Profile1.dat", false, false},
+        {"ModA_Profile1.dat", false, false}, {"profile.dat", false, true},        {"profile2.dat", false, true},
+        {"cs_profile.dat", false, true},     {"my mod_profile.dat", false, true}, {"_profile.dat", false, false},
+        {"Profile.dat.bak", false, false},   {"profile.dat.bak", false, false},   {"ProfileX.dat", false, false},
+        {"Profile2.dat~", false, false},     {"PROFILE.DAT", false, false},       {"Profile", false, false},
         {"settings.json", false, false},
     };
     for (const Case& c : cases) {
@@ -93,15 +93,16 @@ TEST(PortSaves, EveryPlaceInItsOrder) {
     writeSave(h + "/.var/app/org.example.Nxe/data/nxengine/profile2.dat", 6, 6);
     writeSave(h + "/.var/app/io.example.Drs/data/doukutsu-rs/Profile.dat", 20, 30);
     writeSave(h + "/.local/share/doukutsu-rs/Profile.dat", 1, 2);  // not the data home: XDG_DATA_HOME is set
-    EXPECT_EQ(found(h),
-              "~/user/Profile.dat|doukutsu-rs (portable)|health 50 of 55\n"
-              "~/data/doukutsu-rs/Mod1_Profile1.dat|doukutsu-rs|health 10 of 12\n"
-              "~/data/doukutsu-rs/Profile.dat|doukutsu-rs|health 3 of 3\n"
-              "~/data/doukutsu-rs/Profile2.dat|doukutsu-rs|health 5 of 9\n"
-              "~/data/nxengine/cs_profile.dat|NXEngine-evo|health 2 of 4\n"
-              "~/data/nxengine/profile.dat|NXEngine-evo|health 7 of 8\n"
-              "~/.var/app/io.example.Drs/data/doukutsu-rs/Profile.dat|doukutsu-rs, Flatpak io.example.Drs|health 20 of 30\n"
-              "~/.var/app/org.example.Nxe/data/nxengine/profile2.dat|NXEngine-evo, Flatpak org.example.Nxe|health 6 of 6\n");
+    EXPECT_EQ(
+        found(h),
+        "~/user/Profile.dat|doukutsu-rs (portable)|health 50 of 55\n"
+        "~/data/doukutsu-rs/Mod1_Profile1.dat|doukutsu-rs|health 10 of 12\n"
+        "~/data/doukutsu-rs/Profile.dat|doukutsu-rs|health 3 of 3\n"
+        "~/data/doukutsu-rs/Profile2.dat|doukutsu-rs|health 5 of 9\n"
+        "~/data/nxengine/cs_profile.dat|NXEngine-evo|health 2 of 4\n"
+        "~/data/nxengine/profile.dat|NXEngine-evo|health 7 of 8\n"
+        "~/.var/app/io.example.Drs/data/doukutsu-rs/Profile.dat|doukutsu-rs, Flatpak io.example.Drs|health 20 of 30\n"
+        "~/.var/app/org.example.Nxe/data/nxengine/profile2.dat|NXEngine-evo, Flatpak org.example.Nxe|health 6 of 6\n");
 }
 
 TEST(PortSaves, DataHomeIsLocalShareUnlessSetAbsolute) {
@@ -217,8 +218,12 @@ TEST(LastSave, WhatIsNotTwoPathsIsNotBelieved) {
     mkdir((state.path() + "/vellomar").c_str(), 0700);
     const std::string file = state.path() + "/vellomar/last-save";
     const std::string cases[] = {
-        "", "/games/cave\n", "/games/cave\nrelative.dat\n", "/games/cave\n/a.dat",
-        "/games/cave\n/a.dat\n/b.dat\n", std::string("/games/cave\n/a\0.dat\n", 20),
+        "",
+        "/games/cave\n",
+        "/games/cave\nrelative.dat\n",
+        "/games/cave\n/a.dat",
+        "/games/cave\n/a.dat\n/b.dat\n",
+        std::string("/games/cave\n/a\0.dat\n", 20),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

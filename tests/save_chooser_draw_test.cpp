@@ -76,8 +76,8 @@ TEST_F(SaveChooserDrawing, EverySaveWithItsPlaceTimeAndHealth) {
         EXPECT_PIXELS(drawn, reference::picture(WholeScreen, Background, [&] {
                           reference::text(GLUT_BITMAP_TIMES_ROMAN_24, "Choose a Save", 16, 446, White);
                           for (int i = 0; i < 3; ++i) expectedSave(i + 1, 404 - 60 * i, i == choice ? White : Grey);
-                          reference::text(GLUT_BITMAP_TIMES_ROMAN_24,
-                                          "Up, Down: choose   Enter: open   Escape: leave", 16, 24, Grey);
+                          reference::text(GLUT_BITMAP_TIMES_ROMAN_24, "Up, Down: choose   Enter: open   Escape: leave",
+                                          16, 24, Grey);
                       }));
     }
 }
@@ -104,8 +104,8 @@ TEST_F(SaveChooserDrawing, ALongListScrollsWithTheHighlight) {
                               expectedSave(i + 1, 404 - 60 * (i - c.first), i == c.choice ? White : Grey);
                           if (c.above) reference::text(GLUT_BITMAP_TIMES_ROMAN_10, "more above", 540, 446, Grey);
                           if (c.below) reference::text(GLUT_BITMAP_TIMES_ROMAN_10, "more below", 540, 60, Grey);
-                          reference::text(GLUT_BITMAP_TIMES_ROMAN_24,
-                                          "Up, Down: choose   Enter: open   Escape: leave", 16, 24, Grey);
+                          reference::text(GLUT_BITMAP_TIMES_ROMAN_24, "Up, Down: choose   Enter: open   Escape: leave",
+                                          16, 24, Grey);
                       }));
     }
 }
