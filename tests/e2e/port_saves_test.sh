@@ -20,7 +20,7 @@ rm "$game/Profile.dat"
 put_save() {
     mkdir -p "$(dirname "$1")"
     cp "$SCRATCH/pristine.dat" "$1"
-    printf "\\$(printf '%03o' "$2")" | dd of="$1" bs=1 seek=32 conv=notrunc status=none
+    printf '%b' "\\$(printf '%03o' "$2")" | dd of="$1" bs=1 seek=32 conv=notrunc status=none
     [ -z "${3:-}" ] || touch -d "$3" "$1"
 }
 # as_port_player HOME: the editor's environment for a player whose home is HOME.
@@ -184,7 +184,6 @@ if [ "$(id -u)" -eq 0 ]; then
     kill "$EDITOR_PID" 2>/dev/null
     wait_for_exit 10
     check "other: root's file is untouched at the end" secret_untouched
-    real_file() { [ -f "$1" ] && [ ! -L "$1" ]; }
     check "other: nothing of root's was made in their folder" [ -z "$(find "$home" -user root)" ]
 else
     skip_case "root with another account's HOME needs root"
