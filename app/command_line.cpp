@@ -35,6 +35,10 @@ const char Options[] =
     "  --profile=FILE    edit FILE, any save anywhere, instead of GAME_DIR's Profile.dat;\n"
     "                    for a port of the game that keeps its saves in your data folder:\n"
     "                      vellomar --profile ~/.local/share/PORT/Profile.dat GAME_DIR\n"
+    "  --list-saves      list the saves the Linux ports keep (doukutsu-rs, NXEngine-evo),\n"
+    "                    one a line: path, when saved, health, port; without a save given\n"
+    "                    and none in the game folder, Vellomar opens the one found there,\n"
+    "                    or lets you choose\n"
     "  --scale=N         show the window N times larger, N from 1 to 8 (without it, the\n"
     "                    desktop's scale, as far as the window fits its monitor)\n"
     "  --text-encoding=NAME  read the game's descriptions in NAME, any iconv name\n"
@@ -50,7 +54,7 @@ const char VersionText[] =
     "License Expat: you may use, copy, change and pass it on, with this notice.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-enum OptionCode { HelpOption = 'h', VersionOption = 256, ProfileOption, ScaleOption, TextEncodingOption };
+enum OptionCode { HelpOption = 'h', VersionOption = 256, ProfileOption, ScaleOption, TextEncodingOption, ListSavesOption };
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, HelpOption},
@@ -58,6 +62,7 @@ const option LongOptions[] = {
     {"profile", required_argument, nullptr, ProfileOption},
     {"scale", required_argument, nullptr, ScaleOption},
     {"text-encoding", required_argument, nullptr, TextEncodingOption},
+    {"list-saves", no_argument, nullptr, ListSavesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -152,6 +157,7 @@ int readCommandLine(int argc, char** argv, LaunchOptions& options) {
                     return wrongArgument("--text-encoding takes an encoding iconv knows, not", optarg);
                 std::snprintf(options.textEncoding, sizeof options.textEncoding, "%s", optarg);
                 break;
+            case ListSavesOption: options.listSaves = true; break;
             default: return usageError();  // getopt_long has said what is wrong
         }
     }

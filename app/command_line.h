@@ -10,6 +10,8 @@
 //   vellomar --text-encoding=NAME ...
 //                          read the game's descriptions in the encoding NAME
 //                          (any iconv name) instead of guessing it
+//   vellomar --list-saves [GAME_DIR]
+//                          the saves the Linux ports keep, one a line
 //   vellomar --help | -h   usage, the main keys and the options
 //   vellomar --version     version, copyright and licence
 #pragma once
@@ -22,6 +24,7 @@ struct LaunchOptions {
     bool saveInFolderPlace = false;   // the save came as the argument, not with --profile
     int scale = 0;                    // 1 to 8, or 0 to follow the desktop's setting
     char textEncoding[64] = "";       // an iconv name, or empty to guess per script
+    bool listSaves = false;           // --list-saves: print the ports' saves found and end
 };
 extern LaunchOptions launchOptions;
 

@@ -4,6 +4,7 @@
 #include "app/folder_chooser.h"
 #include "app/last_game_folder.h"
 #include "app/message_box.h"
+#include "app/port_save_start.h"
 #include "app/startup.h"
 #include "profile/file_lookup.h"
 #include "profile/game_text.h"
@@ -154,11 +155,17 @@ int enterGameFolder(const LaunchOptions& options) {
 
 const char* whyGameDoesNotLoad(char* reason, std::size_t capacity) {
     if (!loadProfile()) {
-        if (const char* unreadable = unreadableProfileReason())
+        const char* unreadable = unreadableProfileReason();
+        if (unreadable) {
             std::snprintf(reason, capacity, "its %s cannot be read: %s", ProfileName, unreadable);
-        else
+            return reason;
+        }
+        // A port of the game keeps its saves in its own data folder: the
+        // game folder loads with one of those.
+        if (!portSaveFoundForGameFolder()) {
             std::snprintf(reason, capacity, "it holds no %s", ProfileName);
-        return reason;
+            return reason;
+        }
     }
     const GameTextResult gameText = loadGameText();
     if (gameText == GameTextResult::Missing) {

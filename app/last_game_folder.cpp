@@ -14,6 +14,7 @@ namespace {
 
 const char StateFolderName[] = "vellomar";
 const char StateFileName[] = "last-game-folder";
+const char SaveStateFileName[] = "last-save";
 constexpr mode_t PrivateFolderMode = 0700;  // what the XDG rules ask of the state home
 constexpr mode_t PrivateFileMode = 0600;
 
@@ -73,24 +74,35 @@ int openMakingFolders(const char* path) {
     return openat(above.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Reads the state file from the open state folder.
-bool readStateFile(int folderFd, char* folder, std::size_t capacity) {
+// Reads the state file `fileName` from the open state folder: text of whole
+// lines, with no zero byte in it. `length` counts it, the last line break
+// made the end of the string.
+bool readStateText(int folderFd, const char* fileName, char (&text)[2 * PATH_MAX + 2], std::size_t& length,
+                   bool ownOnly) {
     // Never through a link, and never blocking on a FIFO put in its place.
-    const Descriptor file{openat(folderFd, StateFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    const Descriptor file{openat(folderFd, fileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat info;
     if (file.fd < 0 || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    char text[PATH_MAX + 1];
-    std::size_t length = 0;
+    if (ownOnly && info.st_uid != geteuid()) return false;
+    length = 0;
     while (length < sizeof text) {
         const ssize_t got = read(file.fd, text + length, sizeof text - length);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         length += static_cast<std::size_t>(got);
     }
-    if (length == 0 || text[length - 1] != '\n') return false;  // empty, cut short or too long
+    if (length == 0 || length == sizeof text || text[length - 1] != '\n') return false;  // empty, cut short or too long
     text[length - 1] = '\0';
-    // One absolute path, with no zero byte inside it.
-    if (text[0] != '/' || std::strlen(text) != length - 1 || length > capacity) return false;
+    return std::strlen(text) == length - 1;
+}
+
+// Reads the state file from the open state folder.
+bool readStateFile(int folderFd, char* folder, std::size_t capacity) {
+    char text[2 * PATH_MAX + 2];
+    std::size_t length = 0;
+    if (!readStateText(folderFd, StateFileName, text, length, false) || length > PATH_MAX + 1) return false;
+    // One absolute path.
+    if (text[0] != '/' || std::strchr(text, '\n') || length > capacity) return false;
     std::memcpy(folder, text, length);
     return true;
 }
@@ -102,6 +114,46 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
         if (got <= 0) return false;
         bytes += got;
         size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Opens the state folder for writing, making it: only a folder of the
+// editor's own user. Returns -1, errno set, when there is none.
+int openStateFolder() {
+    char home[PATH_MAX];
+    if (!stateHome(home)) {
+        errno = ENOENT;
+        return -1;
+    }
+    const Descriptor base{openMakingFolders(home)};
+    if (base.fd < 0 || !ownFolder(base.fd)) return -1;
+    if (mkdirat(base.fd, StateFolderName, PrivateFolderMode) != 0 && errno != EEXIST) return -1;
+    const int fd = openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && !ownFolder(fd)) {
+        const Descriptor notOurs{fd};
+        return -1;
+    }
+    return fd;
+}
+
+// A new file beside the state file, renamed over it: a reader sees the old
+// text or the new one, and a link in its place is replaced, never followed.
+bool replaceStateFile(int stateFd, const char* fileName, const char* text) {
+    char temporary[64];
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::snprintf(temporary, sizeof temporary, ".%s.%d.%d", fileName, static_cast<int>(getpid()), attempt);
+        fd = openat(stateFd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFileMode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    const Descriptor file{fd};
+    if (file.fd < 0) return false;
+    if (!writeAll(file.fd, text, std::strlen(text)) || renameat(stateFd, temporary, stateFd, fileName) != 0) {
+        const int reason = errno;
+        unlinkat(stateFd, temporary, 0);
+        errno = reason;
+        return false;
     }
     return true;
 }
@@ -123,37 +175,31 @@ bool writeLastGameFolder(const char* folder) {
         errno = EINVAL;
         return false;
     }
-    char home[PATH_MAX];
-    if (!stateHome(home)) {
-        errno = ENOENT;
-        return false;
-    }
-    const Descriptor base{openMakingFolders(home)};
-    if (base.fd < 0 || !ownFolder(base.fd)) return false;
-    if (mkdirat(base.fd, StateFolderName, PrivateFolderMode) != 0 && errno != EEXIST) return false;
-    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (state.fd < 0 || !ownFolder(state.fd)) return false;
-
+    const Descriptor state{openStateFolder()};
+    if (state.fd < 0) return false;
     char remembered[PATH_MAX];
     if (readStateFile(state.fd, remembered, sizeof remembered) && std::strcmp(remembered, folder) == 0) return true;
+    return replaceStateFile(state.fd, StateFileName, text);
+}
 
-    // A new file beside it, renamed over it: a reader sees the old path or
-    // the new one, and a link in its place is replaced, never followed.
-    char temporary[64];
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::snprintf(temporary, sizeof temporary, ".%s.%d.%d", StateFileName, static_cast<int>(getpid()), attempt);
-        fd = openat(state.fd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFileMode);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    const Descriptor file{fd};
-    if (file.fd < 0) return false;
-    if (!writeAll(file.fd, text, std::strlen(text)) || renameat(state.fd, temporary, state.fd, StateFileName) != 0) {
-        const int reason = errno;
-        unlinkat(state.fd, temporary, 0);
-        errno = reason;
-        return false;
-    }
+bool readLastSave(const char* gameFolder, char* save, std::size_t capacity) {
+    char home[PATH_MAX];
+    if (!stateHome(home)) return false;
+    const Descriptor base{open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (base.fd < 0) return false;
+    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    // A save is opened for writing: only what this user remembered leads
+    // to one, never what another account left in a home root was given.
+    if (state.fd < 0 || !ownFolder(state.fd)) return false;
+    char text[2 * PATH_MAX + 2];
+    std::size_t length = 0;
+    if (!readStateText(state.fd, SaveStateFileName, text, length, true)) return false;
+    char* lineBreak = std::strchr(text, '\n');
+    if (!lineBreak || std::strchr(lineBreak + 1, '\n')) return false;  // two lines
+    *lineBreak = '\0';
+    const char* remembered = lineBreak + 1;
+    if (std::strcmp(text, gameFolder) != 0 || remembered[0] != '/') return false;
+    if (!fits(std::snprintf(save, capacity, "%s", remembered), capacity)) return false;
     return true;
 }
 
@@ -161,4 +207,16 @@ bool lastGameFolderFile(char* path, std::size_t capacity) {
     char home[PATH_MAX];
     return stateHome(home) &&
            fits(std::snprintf(path, capacity, "%s/%s/%s", home, StateFolderName, StateFileName), capacity);
+}
+
+bool writeLastSave(const char* gameFolder, const char* save) {
+    char text[2 * PATH_MAX + 2];
+    if (gameFolder[0] != '/' || save[0] != '/' || std::strchr(gameFolder, '\n') || std::strchr(save, '\n') ||
+        !fits(std::snprintf(text, sizeof text, "%s\n%s\n", gameFolder, save), sizeof text)) {
+        errno = EINVAL;
+        return false;
+    }
+    const Descriptor state{openStateFolder()};
+    if (state.fd < 0) return false;
+    return replaceStateFile(state.fd, SaveStateFileName, text);
 }

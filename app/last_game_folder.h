@@ -21,3 +21,17 @@ bool writeLastGameFolder(const char* folder);
 // The file the folder is remembered in, for telling the player; false when
 // no state home can be named.
 bool lastGameFolderFile(char* path, std::size_t capacity);
+
+// A save kept outside the game folder (a port's) that was opened with it,
+// remembered beside it in $XDG_STATE_HOME/vellomar/last-save: the game
+// folder's absolute path and the save's, a line each.
+//
+// Fills `save` and returns true when the save remembered goes with
+// `gameFolder`. Only a file this user wrote, in a folder of theirs, and no
+// link, is believed: root given another user's HOME opens nothing for
+// writing from what that user left there.
+bool readLastSave(const char* gameFolder, char* save, std::size_t capacity);
+
+// Remembers `save` with `gameFolder`, both absolute, as writeLastGameFolder
+// writes; false, errno set, when nothing was written.
+bool writeLastSave(const char* gameFolder, const char* save);

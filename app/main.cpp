@@ -6,6 +6,7 @@
 #include "app/exit_status.h"
 #include "app/game_folder.h"
 #include "app/key_modifiers.h"
+#include "app/port_save_start.h"
 #include "app/startup.h"
 #include "app/tick.h"
 #include "app/window.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
     int status = readCommandLine(argc, argv, launchOptions);
     if (status != StartGoesOn) return status;
+    if (launchOptions.listSaves) return listPortSaves(launchOptions);
     status = enterGameFolder(launchOptions);
     if (status != StartGoesOn) return status;
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     prepareForEnding();
     if (launchOptions.profilePath[0]) chooseProfileFile(launchOptions.profilePath);
     useTextEncoding(launchOptions.textEncoding);
+    findPortSaveForGameFolder(launchOptions);
     loadEverything();
 
     const char* display = std::getenv("DISPLAY");
@@ -65,12 +68,13 @@ int main(int argc, char** argv) {
     chooseGameMode();
     registerCallbacks();
 
-    if (!passesStartupChecks()) {
+    if (!letPlayerChoosePortSave() || !passesStartupChecks()) {
         glutLeaveMainLoop();
         return FailureStatus;
     }
     // Only a folder whose game loaded is opened at the next start unasked.
     rememberGameFolder();
+    rememberPortSave();
     glutMainLoop();
     return SuccessStatus;
 }

@@ -10,6 +10,8 @@ SCRATCH=$(make_scratch_folder)
 # The game folder an editor remembers goes into the scratch folder, never
 # into the home of whoever runs the tests.
 export XDG_STATE_HOME="$SCRATCH/state"
+# Nor does it find the saves of a port the tester plays.
+export XDG_DATA_HOME="$SCRATCH/data"
 # Removed however the test ends; VELLOMAR_KEEP_SCRATCH=1 keeps it to look into.
 cleanup_scratch() {
     stop_everything

@@ -282,6 +282,41 @@ press "${LEAVE_FROM_HEALTH[@]}"
 wait_for_exit 10
 check "... and ending with 0" status_is 0
 
+echo "== a port player's desktop: the save in ~/.local/share, the game folder without one"
+port_desktop() {
+    local home="$SCRATCH/home-port-player" port_game="$SCRATCH/games/Port Game" save
+    save="$home/.local/share/doukutsu-rs/Profile.dat"
+    mkdir -p "$(dirname "$save")"
+    "$MAKE_GAME_DIR" "$port_game"
+    mv "$port_game/Profile.dat" "$save"
+    local before
+    before=$(editor_windows)
+    local tests_data_home=$XDG_DATA_HOME
+    unset XDG_DATA_HOME  # the menu's session has the default data home, in its HOME
+    start_from_menu "$home"
+    check "port: the folder chooser asks for the game" wait_for_chooser
+    choose_folder "$port_game"
+    check "port: the editor's window appears" wait_for_editor_window "$before"
+    press "${EDIT_ITEM[@]}" ctrl+s
+    check "port: the edit reaches the port's save" wait_until 5 item_saved "$save"
+    check "port: no save is made in the game folder" [ ! -e "$port_game/Profile.dat" ]
+    press "${LEAVE_FROM_ITEM_ROW_TWO[@]}"
+    wait_for_exit 10
+    check "port: ends with 0" status_is 0
+    check "port: the game folder is remembered" remembers "$home" "$port_game"
+    before=$(editor_windows)
+    start_from_menu "$home"
+    check "port: the next start opens the window" wait_for_editor_window "$before"
+    check "port: ... without asking" no_chooser
+    press "${EDIT_HEALTH[@]}" ctrl+s
+    check "port: ... on the same save" wait_until 5 health_saved "$save"
+    press "${LEAVE_FROM_HEALTH[@]}"
+    wait_for_exit 10
+    check "port: ends with 0 again" status_is 0
+    export XDG_DATA_HOME=$tests_data_home
+}
+port_desktop
+
 echo "== no session bus, started by another user: no bus is launched, keys at once"
 if [ "$(id -u)" -eq 0 ]; then
     use_another_player
