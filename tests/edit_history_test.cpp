@@ -21,14 +21,6 @@
 
 namespace {
 
-constexpr Key Left{true, GLUT_KEY_LEFT, 0};
-constexpr Key Right{true, GLUT_KEY_RIGHT, 0};
-constexpr Key Up{true, GLUT_KEY_UP, 0};
-constexpr Key Down{true, GLUT_KEY_DOWN, 0};
-constexpr Key Enter{false, 13, 0};
-constexpr Key Backspace{false, 8, 0};
-constexpr Key Escape{false, 27, 0};
-constexpr Key CtrlS{false, 19, GLUT_ACTIVE_CTRL};
 constexpr Key CtrlZ{false, 26, GLUT_ACTIVE_CTRL};
 constexpr Key CtrlShiftZ{false, 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT};
 constexpr Key CtrlY{false, 25, GLUT_ACTIVE_CTRL};

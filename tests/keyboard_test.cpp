@@ -18,20 +18,12 @@
 
 namespace {
 
-constexpr Key Left{true, GLUT_KEY_LEFT, 0};
-constexpr Key Right{true, GLUT_KEY_RIGHT, 0};
-constexpr Key Up{true, GLUT_KEY_UP, 0};
-constexpr Key Down{true, GLUT_KEY_DOWN, 0};
 constexpr Key ShiftPressed{true, 112, 1};
-constexpr Key Enter{false, 13, 0};
 constexpr Key ShiftEnter{false, 13, GLUT_ACTIVE_SHIFT};
 constexpr Key CtrlEnter{false, 13, GLUT_ACTIVE_CTRL};
-constexpr Key CtrlS{false, 19, GLUT_ACTIVE_CTRL};
 constexpr Key X{false, 'x', 0};
 constexpr Key ShiftX{false, 'X', GLUT_ACTIVE_SHIFT};
 constexpr Key Digit7{false, '7', 0};
-constexpr Key Backspace{false, 8, 0};
-constexpr Key Escape{false, 27, 0};
 
 struct Case {
     const char* name;

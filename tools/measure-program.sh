@@ -60,6 +60,7 @@ cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMA
 cmake --build "$bench" -j "$(nproc)" >/dev/null
 
 source tools/x11-driver.sh
+source tools/frame-probe.sh
 work=$(mktemp -d /tmp/vellomar-measure-XXXXXX)
 started=()
 # Every program the script started dies with it, also on failure and Ctrl+C.
@@ -79,55 +80,12 @@ editor=(env ${EDITOR_ENV:-} "$bench/vellomar")
 reference=("$bench/reference_loop")
 ticks_per_second=$(getconf CLK_TCK)
 
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s to %s", lo, hi}'; }
 # field FILE "label": the number after "label: " on the line starting with it.
 field() { awk -v key="$2" 'index($0, key) == 1 {sub(/^[^:]*: /, ""); print $1; exit}' "$1"; }
 # A /proc stat file's fields after the command name: minflt is $8, utime $12, stime $13.
 stat_fields() { sed 's/.*) //' "$1"; }
 cpu_ticks() { stat_fields "$1" | awk '{print $12 + $13}'; }
 minor_faults() { stat_fields "$1" | awk '{print $8}'; }
-# The frame probe's file: first-swap time (ns since the epoch) and swap count.
-probe_first() { od -An -tu8 -w8 -N8 "$1" 2>/dev/null | tr -d ' ' || true; }
-probe_count() { od -An -tu8 -w8 -j8 -N8 "$1" 2>/dev/null | tr -d ' ' || true; }
-now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-
-# launch NAME DIRECTORY PROGRAM...: starts the program in DIRECTORY with the
-# frame probe; sets PID, PROBE and START_US.
-launch() {
-    local name=$1 directory=$2
-    shift 2
-    PROBE=$work/$name.probe
-    rm -f "$PROBE"
-    START_US=$(now_us)
-    (cd "$directory" && exec env FRAME_PROBE_FILE="$PROBE" LD_PRELOAD="$bench/libframe_probe.so" "$@" \
-        >"$work/$name.out" 2>"$work/$name.err") &
-    PID=$!
-    started+=("$PID")
-}
-
-# Waits up to 10 s for the first frame; prints the start-up time in ms.
-first_frame_ms() {
-    local first="" tries=0
-    while [ "$tries" -lt 2000 ]; do
-        first=$(probe_first "$PROBE")
-        if [ -n "$first" ] && [ "$first" != 0 ]; then
-            awk -v f="$first" -v s="$START_US" 'BEGIN { printf "%.1f", (f / 1000 - s) / 1000 }'
-            return 0
-        fi
-        kill -0 "$PID" 2>/dev/null || break
-        sleep 0.005
-        tries=$((tries + 1))
-    done
-    echo "no frame from $PID" >&2
-    return 1
-}
-
-# SIGKILL, so that nothing of a measured program outlives its measurement.
-finish() {
-    kill -KILL "$PID" 2>/dev/null || true
-    wait "$PID" 2>/dev/null || true
-}
 
 # --- the drawing calls of a busy frame and of an unchanged tick ---------------
 echo "Listing the drawing calls of a busy frame and of an unchanged tick..."

@@ -29,6 +29,7 @@ cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMA
 cmake --build "$bench" -j "$(nproc)" >/dev/null
 
 source tools/x11-driver.sh
+source tools/frame-probe.sh
 work=$(mktemp -d /tmp/vellomar-scripts-XXXXXX)
 started=()
 cleanup() {
@@ -46,43 +47,6 @@ export SDL_AUDIODRIVER=dummy
 japanese_words=$'\xe3\x83\x9d\xe3\x83\xbc\xe3\x83\xa9\xe3\x83\xbc\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xbc\r\n\xe5\xb0\x8f\xe3\x81\x95\xe3\x81\xaa\xe9\x8a\x83\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82'
 "$bench/make_game_dir" --events "$work/japanese/data/armsitem.tsc" 57 CP932 "$japanese_words"
 
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s to %s", lo, hi}'; }
-probe_first() { od -An -tu8 -w8 -N8 "$1" 2>/dev/null | tr -d ' ' || true; }
-now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-
-launch() {
-    local name=$1 directory=$2
-    shift 2
-    PROBE=$work/$name.probe
-    rm -f "$PROBE"
-    START_US=$(now_us)
-    (cd "$directory" && exec env FRAME_PROBE_FILE="$PROBE" LD_PRELOAD="$bench/libframe_probe.so" "$@" \
-        >"$work/$name.out" 2>"$work/$name.err") &
-    PID=$!
-    started+=("$PID")
-}
-
-first_frame_ms() {
-    local first="" tries=0
-    while [ "$tries" -lt 2000 ]; do
-        first=$(probe_first "$PROBE")
-        if [ -n "$first" ] && [ "$first" != 0 ]; then
-            awk -v f="$first" -v s="$START_US" 'BEGIN { printf "%.1f", (f / 1000 - s) / 1000 }'
-            return 0
-        fi
-        kill -0 "$PID" 2>/dev/null || break
-        sleep 0.005
-        tries=$((tries + 1))
-    done
-    echo "no frame from $PID" >&2
-    return 1
-}
-
-finish() {
-    kill -KILL "$PID" 2>/dev/null || true
-    wait "$PID" 2>/dev/null || true
-}
 
 font_libraries() { grep -cE 'libfreetype|libfontconfig' "/proc/$PID/maps" || true; }
 
