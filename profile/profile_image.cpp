@@ -393,11 +393,24 @@ bool loadProfile() {
     else
         findCaseInsensitive(ProfileName, name, sizeof name);
     // The player's own links are followed here, once: a missing target is
-    // a missing save.
+    // a missing save. A link another account owns is not: run as root in
+    // that account's folder, it would lead the save into any file root may
+    // write.
+    struct stat link;
+    const bool othersLink = lstat(name, &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid != geteuid();
     char resolved[PATH_MAX];
-    const bool found = realpath(name, resolved) != nullptr;
+    const bool found = !othersLink && realpath(name, resolved) != nullptr;
     std::snprintf(savePath, sizeof savePath, "%s", found ? resolved : name);
     std::snprintf(backupPath, sizeof backupPath, "%s%s", savePath, BackupSuffix);
+    if (othersLink) {
+        // Named where the link stands, not where it leads.
+        char here[PATH_MAX];
+        if (name[0] != '/' && getcwd(here, sizeof here) &&
+            std::snprintf(savePath, sizeof savePath, "%s/%s", here, name) >= static_cast<int>(sizeof savePath))
+            std::snprintf(savePath, sizeof savePath, "%s", name);
+        std::snprintf(unreadableReason, sizeof unreadableReason, "it is a link that another account owns");
+        return false;
+    }
 
     struct stat info;
     int fd = -1;

@@ -654,6 +654,36 @@ TEST(ProfileFile, MissingOrUnreadableSaveLeavesZeroImageAndWritesNothing) {
     }
 }
 
+// Run as root in another account's folder, a save's name that account made a
+// link leads nowhere: the file behind it is neither read nor written. The
+// same link made by the player is the player's own, and followed.
+TEST(ProfileFile, AnotherAccountsLinkAtTheSavesNameIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another account";
+    for (const bool theirs : {true, false}) {
+        SCOPED_TRACE(theirs ? "a link another account owns" : "the player's own link");
+        TempGameDir dir;
+        const Bytes victim = patterned(2000, 0x21);
+        ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+        dir.write("elsewhere/victim", victim);
+        ASSERT_EQ(symlink(dir.file("elsewhere/victim").c_str(), dir.file("Profile.dat").c_str()), 0);
+        if (theirs) {
+            ASSERT_EQ(lchown(dir.file("Profile.dat").c_str(), 65534, 65534), 0);
+        }
+        loadFresh();
+        if (theirs) {
+            EXPECT_EQ(uiState.profileLoaded, 0);
+            EXPECT_EQ(imageBytes(), Bytes(ProfileImageSize, 0));
+            ASSERT_NE(unreadableProfileReason(), nullptr);
+            EXPECT_STREQ(unreadableProfileReason(), "it is a link that another account owns");
+            EXPECT_EQ(std::string(profilePath()), dir.file("Profile.dat")) << "the message names the link";
+        } else {
+            EXPECT_EQ(uiState.profileLoaded, 1);
+            EXPECT_EQ(imageBytes(), Bytes(victim.begin(), victim.begin() + ProfileImageSize));
+        }
+        EXPECT_TRUE(dir.read("elsewhere/victim") == victim);
+    }
+}
+
 TEST(ProfileFile, FindsTheSaveWhateverItsLetterCase) {
     TempGameDir dir;
     const Bytes input = patterned(1540);

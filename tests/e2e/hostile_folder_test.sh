@@ -3,7 +3,8 @@
 # to. That account plants links and second names at the save's and the
 # backup's names, before the start or after the editor has loaded: no file
 # outside the folder is ever written, no file of theirs is written into, and
-# the save and its backup end as files of their own. Run with both settings
+# the save and its backup end as files of their own; a link of theirs at the
+# save's name before the start is not followed. Run with both settings
 # of the kernel's link protections, which do not cover a folder that is not
 # sticky.
 set -u
@@ -67,6 +68,20 @@ hostile_case() {
     check "$name: both belong to the save's owner" \
         [ "$(stat -c %U "$dir/Profile.dat" "$dir/Profile.dat.bak" | sort -u)" = root ]
 }
+# The save's own name made a link by the other account before the start: the
+# link is not followed, so root's file is neither shown nor written.
+save_link_before_start() {
+    local name="save-link-before-$1" dir
+    dir=$(new_game_dir "$name")
+    chown 65534:65534 "$dir"
+    if ! plant "$name" "$dir" "rm -f Profile.dat && ln -s '$secrets/secret' Profile.dat"; then
+        echo "the kernel refuses the other account's link here ($name): nothing to try"
+        return 0
+    fi
+    expect_refusal "$name" "Profile.dat Not Found" "$dir"
+    check "$name: ... saying whose link it is" stderr_has "$dir" "it is a link that another account owns"
+    check "$name: root's file and its other name are untouched" secret_untouched
+}
 stop_everything_but_the_display() {
     kill "$EDITOR_PID" 2>/dev/null
     wait "$EDITOR_PID" 2>/dev/null
@@ -82,6 +97,7 @@ for setting in "0 0" "1 1"; do
     hostile_case "backup-theirs-$suffix" before "echo theirs >Profile.dat.bak"
     hostile_case "save-swapped-for-link-$suffix" after "rm Profile.dat && ln -s '$secrets/secret' Profile.dat"
     hostile_case "save-swapped-for-second-name-$suffix" after "rm Profile.dat && ln '$secrets/secret' Profile.dat"
+    save_link_before_start "$suffix"
 done
 
 finish
