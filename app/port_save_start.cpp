@@ -39,9 +39,12 @@ void openPortSave(const char* path) {
     chooseProfileFile(path);
 }
 
-bool isRegularFile(const char* path) {
+// The save remembered with the current game folder, when it is still there.
+bool rememberedSaveOfThisFolder(char (&save)[PATH_MAX]) {
+    char here[PATH_MAX];
     struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+    return getcwd(here, sizeof here) && readLastSave(here, save, sizeof save) && stat(save, &info) == 0 &&
+           S_ISREG(info.st_mode);
 }
 
 void drawChooserFrame() {
@@ -73,19 +76,16 @@ void findPortSaveForGameFolder(const LaunchOptions& options) {
     openedPortSave[0] = '\0';
     char found[PATH_MAX];
     if (options.profilePath[0] || findCaseInsensitive(ProfileName, found, sizeof found)) return;
-    char here[PATH_MAX];
-    if (!getcwd(here, sizeof here)) return;
     char remembered[PATH_MAX];
-    if (readLastSave(here, remembered, sizeof remembered) && isRegularFile(remembered)) return openPortSave(remembered);
+    if (rememberedSaveOfThisFolder(remembered)) return openPortSave(remembered);
     portSaves.find();
     if (portSaves.count == 1) openPortSave(portSaves.saves[0].path);
     choicePending = portSaves.count > 1;
 }
 
 bool portSaveFoundForGameFolder() {
-    char here[PATH_MAX], remembered[PATH_MAX];
-    if (!getcwd(here, sizeof here)) return false;
-    if (readLastSave(here, remembered, sizeof remembered) && isRegularFile(remembered)) return true;
+    char remembered[PATH_MAX];
+    if (rememberedSaveOfThisFolder(remembered)) return true;
     portSaves.find();
     return portSaves.count > 0;
 }

@@ -53,25 +53,8 @@ ROUNDS=${ROUNDS:-5}
 COUNTED_FRAMES=${COUNTED_FRAMES:-10}
 CHURN_FAULTS=2000  # minor page faults per second above which the heap is churning
 
-tools/ensure-packages.sh build headless bench
-
-echo "Building the Release tree with the benchmarks in build/bench..."
-cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMAR_BENCHMARKS=ON >/dev/null
-cmake --build "$bench" -j "$(nproc)" >/dev/null
-
-source tools/x11-driver.sh
-source tools/frame-probe.sh
-work=$(mktemp -d /tmp/vellomar-measure-XXXXXX)
-started=()
-# Every program the script started dies with it, also on failure and Ctrl+C.
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-at_exit cleanup
-start_virtual_display
-export SDL_AUDIODRIVER=dummy
+source tools/measuring.sh
+start_measuring measure
 
 "$bench/make_game_dir" "$work/demo" >/dev/null
 "$bench/frame_benchmark" --write-busy-game-dir "$work/busy"

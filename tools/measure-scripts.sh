@@ -23,23 +23,8 @@ bench=$root/build/bench
 STARTS=${STARTS:-7}
 COUNTED_FRAMES=${COUNTED_FRAMES:-10}
 
-tools/ensure-packages.sh build headless bench
-echo "Building the Release tree with the benchmarks in build/bench..."
-cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMAR_BENCHMARKS=ON >/dev/null
-cmake --build "$bench" -j "$(nproc)" >/dev/null
-
-source tools/x11-driver.sh
-source tools/frame-probe.sh
-work=$(mktemp -d /tmp/vellomar-scripts-XXXXXX)
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-at_exit cleanup
-start_virtual_display
-export SDL_AUDIODRIVER=dummy
+source tools/measuring.sh
+start_measuring scripts
 
 "$bench/make_game_dir" "$work/english" >/dev/null
 "$bench/make_game_dir" "$work/japanese" >/dev/null

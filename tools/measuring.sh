@@ -1,7 +1,31 @@
-# What tools/measure-program.sh and tools/measure-scripts.sh share: starting
-# a program with the frame probe (libframe_probe.so stamps its first
-# glXSwapBuffers), reading when its first frame came, and summing figures up. Expects $work,
-# $bench and the array started, which the caller's clean-up kills.
+# What tools/measure-program.sh and tools/measure-scripts.sh share: the
+# Release tree with the benchmarks, a scratch folder and a virtual X server;
+# starting a program with the frame probe (libframe_probe.so stamps its
+# first glXSwapBuffers), reading when its first frame came, and summing
+# figures up. Sourced from the project's root.
+source tools/x11-driver.sh
+
+# start_measuring NAME: builds $bench (set by the caller), makes the scratch
+# folder $work (/tmp/vellomar-NAME-XXXXXX) and starts the virtual X server.
+# Every program started with launch dies with the script, also on failure
+# and Ctrl+C, and $work goes with it.
+start_measuring() {
+    tools/ensure-packages.sh build headless bench
+    echo "Building the Release tree with the benchmarks in build/bench..."
+    cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=Release -DVELLOMAR_TESTS=OFF -DVELLOMAR_BENCHMARKS=ON >/dev/null
+    cmake --build "$bench" -j "$(nproc)" >/dev/null
+    work=$(mktemp -d "/tmp/vellomar-$1-XXXXXX")
+    started=()
+    at_exit stop_measuring
+    start_virtual_display
+    export SDL_AUDIODRIVER=dummy
+}
+stop_measuring() {
+    local pid
+    for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+
 # The median, and the range, of the figures on standard input.
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s to %s", lo, hi}'; }
