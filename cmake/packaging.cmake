@@ -112,7 +112,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 the health, the five weapon slots (type, level, experience and ammunition)
 and the twenty-four item slots, shown together on one 640x480 screen.
 It is run in the game directory, the one holding Profile.dat and
-data/armsitem.tsc, and is driven with the keyboard alone. Before its first
+data/armsitem.tsc, of any edition of the game (the Japanese original,
+translations, mods, the + edition), and finds the saves the Linux ports
+keep in the data folder. It is driven with the keyboard alone. Before its first
 save it keeps the old file as Profile.dat.bak.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

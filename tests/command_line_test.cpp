@@ -129,7 +129,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out,
-              "vellomar 1.21.0\n"
+              "vellomar 1.22.0\n"
               "Copyright (C) 2026 Vellomar developers\n"
               "License Expat: you may use, copy, change and pass it on, with this notice.\n"
               "There is NO WARRANTY, to the extent permitted by law.\n");

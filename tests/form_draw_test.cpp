@@ -108,7 +108,7 @@ TEST_F(Forms, AboutAndExitFollowTheFocusTheBlinkAndThePrompt) {
                       }));
         EXPECT_PIXELS(panel, picture(LowerPanelInside, PanelBlue, [&] {
                           if (c.focus == FocusAbout)
-                              largeTexts({{"Vellomar 1.21", 98, 95, White},
+                              largeTexts({{"Vellomar 1.22", 98, 95, White},
                                           {"by Brannock", 98, 71, White},
                                           {"Coded in C++ using the OpenGL, GLUT", 98, 47, White},
                                           {"and SDL libraries.", 98, 23, White}});

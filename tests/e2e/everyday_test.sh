@@ -201,7 +201,7 @@ for option in --help -h; do
 done
 run_alone --version
 check "--version: status 0" status_is 0
-check "--version: the version on stdout" starts_with "$OUT" "vellomar 1.21"
+check "--version: the version on stdout" starts_with "$OUT" "vellomar 1.22"
 # wrong_command_line NAME ARGS...: a usage error, status 2, and no window.
 wrong_command_line() {
     local name=$1
