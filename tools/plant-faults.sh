@@ -38,7 +38,8 @@ suites=(unit_tests drawing_tests "${e2e[@]}")
 first_failing_suite() {
     local suite
     for suite in "${suites[@]}" "$@"; do
-        if ! ctest --test-dir "$build" -R "^$suite\$" --no-tests=error --timeout 300 >"$work/last-run.log" 2>&1; then
+        if ! ctest --test-dir "$build" -R "^$suite\$" --no-tests=error --timeout 300 --output-on-failure \
+            >"$work/last-run.log" 2>&1; then
             echo "$suite"
             return
         fi
@@ -72,7 +73,10 @@ while IFS=$'\t' read -r file text replacement own_suites; do
         # shellcheck disable=SC2086 # a list of names
         failing=$(first_failing_suite $own_suites)
         if [ -n "$failing" ]; then
-            echo "caught by $failing	$file	$text	->	$replacement" >>"$results"
+            # Which cases failed, where the suite is a GoogleTest program.
+            cases=$(sed -n 's/^\[  FAILED  \] \([A-Za-z_0-9/.]*\).*/\1/p' "$work/last-run.log" | sort -u | head -n 4 |
+                paste -sd ' ')
+            echo "caught by $failing${cases:+ ($cases)}	$file	$text	->	$replacement" >>"$results"
             caught=$((caught + 1))
         else
             echo "MISSED	$file	$text	->	$replacement" >>"$results"
