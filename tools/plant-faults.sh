@@ -74,7 +74,7 @@ while IFS=$'\t' read -r file text replacement own_suites; do
         failing=$(first_failing_suite $own_suites)
         if [ -n "$failing" ]; then
             # Which cases failed, where the suite is a GoogleTest program.
-            cases=$(sed -n 's/^\[  FAILED  \] \([A-Za-z_0-9/.]*\).*/\1/p' "$work/last-run.log" | sort -u | head -n 4 |
+            cases=$(sed -n 's/^\[  FAILED  \] \([A-Za-z_][A-Za-z_0-9/]*\.[A-Za-z_0-9/]*\).*/\1/p' "$work/last-run.log" | sort -u | head -n 4 |
                 paste -sd ' ')
             echo "caught by $failing${cases:+ ($cases)}	$file	$text	->	$replacement" >>"$results"
             caught=$((caught + 1))
