@@ -400,14 +400,12 @@ bool loadProfile() {
     const bool othersLink = lstat(name, &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid != geteuid();
     char resolved[PATH_MAX];
     const bool found = !othersLink && realpath(name, resolved) != nullptr;
-    std::snprintf(savePath, sizeof savePath, "%s", found ? resolved : name);
+    if (othersLink)
+        absolutePath(name, savePath, sizeof savePath);  // named where the link stands, not where it leads
+    else
+        std::snprintf(savePath, sizeof savePath, "%s", found ? resolved : name);
     std::snprintf(backupPath, sizeof backupPath, "%s%s", savePath, BackupSuffix);
     if (othersLink) {
-        // Named where the link stands, not where it leads.
-        char here[PATH_MAX];
-        if (name[0] != '/' && getcwd(here, sizeof here) &&
-            std::snprintf(savePath, sizeof savePath, "%s/%s", here, name) >= static_cast<int>(sizeof savePath))
-            std::snprintf(savePath, sizeof savePath, "%s", name);
         std::snprintf(unreadableReason, sizeof unreadableReason, "it is a link that another account owns");
         return false;
     }
