@@ -158,14 +158,19 @@ bool replaceStateFile(int stateFd, const char* fileName, const char* text) {
     return true;
 }
 
+// Opens the state folder to read in, making nothing; -1 when there is none.
+int openStateFolderToRead() {
+    char home[PATH_MAX];
+    if (!stateHome(home)) return -1;
+    const Descriptor base{open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (base.fd < 0) return -1;
+    return openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
 bool readLastGameFolder(char* folder, std::size_t capacity) {
-    char home[PATH_MAX];
-    if (!stateHome(home)) return false;
-    const Descriptor base{open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (base.fd < 0) return false;
-    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    const Descriptor state{openStateFolderToRead()};
     return state.fd >= 0 && readStateFile(state.fd, folder, capacity);
 }
 
@@ -183,11 +188,7 @@ bool writeLastGameFolder(const char* folder) {
 }
 
 bool readLastSave(const char* gameFolder, char* save, std::size_t capacity) {
-    char home[PATH_MAX];
-    if (!stateHome(home)) return false;
-    const Descriptor base{open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (base.fd < 0) return false;
-    const Descriptor state{openat(base.fd, StateFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    const Descriptor state{openStateFolderToRead()};
     // A save is opened for writing: only what this user remembered leads
     // to one, never what another account left in a home root was given.
     if (state.fd < 0 || !ownFolder(state.fd)) return false;
