@@ -254,8 +254,7 @@ SaveResult askToOverwrite(ProfileNotice& notice) {
                   "Cancel saves nothing; your changes stay in the editor.",
                   saveName, savePath,
                   stillPlayers ? "the file as it is now" : "the file as the editor loaded or last saved it", saveName,
-                  BackupSuffix,
-                  stillPlayers ? "over it" : "in place of what is there now, which is not your save");
+                  BackupSuffix, stillPlayers ? "over it" : "in place of what is there now, which is not your save");
     return SaveResult::ChangedOnDisk;
 }
 
